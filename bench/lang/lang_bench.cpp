@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "lang/c_code.h"
 #include "lang/cmd.h"
 #include "pages/statement_lines.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "pictures/picture_library.h"
 #include "support/ratio_main.h"
 

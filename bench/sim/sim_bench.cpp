@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "device/rom.h"
 #include "lang/cmd.h"
 #include "sim/surface.h"

@@ -1,7 +1,7 @@
 #include "app/global.h"
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 
 namespace panelcraft {
 

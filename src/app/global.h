@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "device/receive_buffer.h"
 #include "device/rom.h"
 #include "fonts/drawing_surface.h"

@@ -1,8 +1,8 @@
 #include "app/project.h"
 
-#include "app/files.h"
+#include "base/files.h"
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "store/project_archive.h"
 
 namespace panelcraft {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 
 namespace panelcraft::cli {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/global.h"
-#include "app/messages.h"
+#include "base/messages.h"
 
 namespace panelcraft {
 class PictureLibrary;

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "cli/cli.h"
 #include "device/device_link.h"
 #include "device/serial/qt_serial_transport.h"

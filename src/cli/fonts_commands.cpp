@@ -4,8 +4,8 @@
 
 #include <iostream>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "cli/cli.h"
 #include "fonts/base_data.h"
 #include "fonts/font_engine.h"

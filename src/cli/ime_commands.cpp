@@ -2,8 +2,8 @@
 // and code table texts ("temp/srf.ini", "temp/srf.mb", or the built-in ones).
 #include <iostream>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "cli/cli.h"
 #include "ime/pymb.h"
 

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "cli/cli.h"
 #include "lang/c_code.h"
 #include "pages/statement_lines.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "app/global.h"
-#include "app/home.h"
+#include "base/home.h"
 #include "cli/cli.h"
 
 using namespace panelcraft;

@@ -1,8 +1,8 @@
 // pages list|show|store|import-old: the page console from the command line.
 #include <iostream>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "cli/cli.h"
 #include "pages/page_console.h"
 #include "pages/statement_lines.h"

@@ -3,8 +3,8 @@
 // refresh, so "move" makes it last by tidying the file names.
 #include <iostream>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "cli/cli.h"
 #include "pictures/gif_strip.h"
 #include "pictures/picture_library.h"

@@ -1,9 +1,9 @@
 // project new|open|save|close|info|set
 #include <iostream>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "app/project.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "cli/cli.h"
 
 namespace panelcraft::cli {

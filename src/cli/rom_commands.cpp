@@ -3,8 +3,8 @@
 #include <ctime>
 #include <iostream>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "cli/cli.h"
 #include "device/rom.h"
 

@@ -2,7 +2,7 @@
 // files in the home's "sd" folder.
 #include <iostream>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "cli/cli.h"
 #include "sdcard/sd_data.h"
 

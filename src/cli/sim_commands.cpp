@@ -3,8 +3,8 @@
 #include <iostream>
 #include <memory>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "cli/cli.h"
 #include "sim/image_output.h"
 

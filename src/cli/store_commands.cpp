@@ -1,5 +1,5 @@
 // store get|put|list: the project store as the tools see it.
-#include "app/text.h"
+#include "base/text.h"
 #include "cli/cli.h"
 
 namespace panelcraft::cli {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "device/device_info.h"
 #include "device/transport.h"
 

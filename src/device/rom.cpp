@@ -10,8 +10,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "store/hash_table.h"
 
 namespace panelcraft {

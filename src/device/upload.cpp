@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "device/device_link.h"
 #include "device/transport.h"
 

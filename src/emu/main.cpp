@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "emu/display_emulator.h"
 #include "emu/line_rate.h"
 #include "sim/image_output.h"

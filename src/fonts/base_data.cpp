@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "device/rom.h"
 #include "fonts/drawing_surface.h"
 #include "fonts/font_engine.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <tuple>
 
-#include "app/text.h"
+#include "base/text.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps what it read from its configuration files until the

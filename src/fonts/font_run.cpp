@@ -1,8 +1,8 @@
 #include "fonts/font_run.h"
 
-#include "app/files.h"
+#include "base/files.h"
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "fonts/font_engine.h"
 #include "fonts/font_settings.h"
 #include "fonts/makefont.h"

@@ -1,7 +1,7 @@
 #include "fonts/font_settings.h"
 
-#include "app/messages.h"
-#include "app/text.h"
+#include "base/messages.h"
+#include "base/text.h"
 #include "fonts/makefont.h"
 #include "store/hash_table.h"
 

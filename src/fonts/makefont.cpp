@@ -4,8 +4,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "device/rom.h"
 
 namespace panelcraft {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/messages.h"
+#include "base/messages.h"
 
 namespace panelcraft {
 

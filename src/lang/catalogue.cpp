@@ -3,7 +3,7 @@
 // says how the area a statement covers may be picked.
 #include <stdexcept>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "lang/cmd.h"
 
 namespace panelcraft {

@@ -1,7 +1,7 @@
 // Reading statement text: statement lists split into statements, statement
 // names, and the arguments of one statement read one after the other. All of
 // it works on bytes and never fails; every read yields a value.
-#include "app/text.h"
+#include "base/text.h"
 #include "lang/cmd.h"
 
 namespace panelcraft {

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "pages/statement_lines.h"
 
 namespace panelcraft {

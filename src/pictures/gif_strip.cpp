@@ -1,7 +1,7 @@
 #include "pictures/gif_strip.h"
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 
 namespace panelcraft {
 

@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/files.h"
+#include "base/files.h"
 
 namespace panelcraft {
 

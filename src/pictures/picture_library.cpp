@@ -6,8 +6,8 @@
 #include <set>
 #include <system_error>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 
 namespace panelcraft {
 

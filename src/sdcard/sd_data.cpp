@@ -1,8 +1,8 @@
 #include "sdcard/sd_data.h"
 
-#include "app/files.h"
+#include "base/files.h"
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 
 namespace panelcraft {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/files.h"
-#include "app/text.h"
+#include "base/files.h"
+#include "base/text.h"
 
 namespace panelcraft {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "support/temp_dir.h"
 
 namespace panelcraft {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "app/global.h"
-#include "app/home.h"
-#include "app/text.h"
+#include "base/home.h"
+#include "base/text.h"
 #include "support/temp_dir.h"
 
 namespace panelcraft {

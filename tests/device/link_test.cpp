@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "device/device_info.h"
 #include "device/device_link.h"
 #include "scripted_link.h"

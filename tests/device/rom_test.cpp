@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "store/hash_table.h"
 #include "support/temp_dir.h"
 

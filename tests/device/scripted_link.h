@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "device/receive_buffer.h"
 #include "device/transport.h"
 #include "emu/display_emulator.h"

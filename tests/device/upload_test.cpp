@@ -8,7 +8,7 @@
 #include <random>
 
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "device/device_link.h"
 #include "scripted_link.h"
 #include "support/temp_dir.h"

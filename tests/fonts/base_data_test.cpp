@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/home.h"
+#include "base/home.h"
 #include "device/rom.h"
 #include "fonts/font_test_support.h"
 

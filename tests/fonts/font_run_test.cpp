@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "fonts/font_settings.h"
 #include "fonts/font_test_support.h"
 

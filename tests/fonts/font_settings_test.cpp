@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "fonts/font_test_support.h"
 #include "store/hash_table.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "support/temp_dir.h"
 
 namespace panelcraft::testing {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "fonts/font_test_support.h"
 
 namespace panelcraft {

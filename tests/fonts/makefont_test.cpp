@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "device/rom.h"
 #include "fonts/font_test_support.h"
 

@@ -1,7 +1,7 @@
 // ime defaults|build through panelcraft-cli.
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "support/cli_run.h"
 
 namespace panelcraft {

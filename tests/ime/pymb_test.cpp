@@ -2,7 +2,7 @@
 // groups, first-letter index, error listing and the size limit.
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "ime/pymb.h"
 #include "support/temp_dir.h"
 

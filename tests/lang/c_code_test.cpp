@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "support/temp_dir.h"
 
 namespace panelcraft {

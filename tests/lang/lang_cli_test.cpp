@@ -1,7 +1,7 @@
 // catalogue, ccode and format through panelcraft-cli.
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "support/cli_run.h"
 
 namespace panelcraft {

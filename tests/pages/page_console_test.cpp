@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "app/global.h"
-#include "app/text.h"
+#include "base/text.h"
 #include "support/temp_dir.h"
 
 namespace panelcraft {

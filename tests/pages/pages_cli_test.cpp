@@ -2,7 +2,7 @@
 // makes itself.
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "support/cli_run.h"
 
 namespace panelcraft {

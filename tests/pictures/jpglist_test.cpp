@@ -3,7 +3,7 @@
 // folder can go wrong.
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "pictures/gif_strip.h"
 #include "pictures/jpglist.h"
 #include "pictures/picture_fixtures.h"

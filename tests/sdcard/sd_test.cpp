@@ -2,7 +2,7 @@
 // layout, the ROM upgrade data and the status lines.
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "support/cli_run.h"
 #include "pictures/picture_fixtures.h"
 

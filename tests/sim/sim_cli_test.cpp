@@ -1,7 +1,7 @@
 // run and render through panelcraft-cli, on real files.
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "support/cli_run.h"
 
 namespace panelcraft {

@@ -4,7 +4,7 @@
 // background pictures.
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "sim/sim_fixture.h"
 
 namespace panelcraft::test {

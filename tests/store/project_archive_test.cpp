@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "app/files.h"
+#include "base/files.h"
 #include "support/temp_dir.h"
 
 namespace panelcraft {

@@ -15,7 +15,7 @@
 #include <sys/ioctl.h>
 #endif
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace panelcraft {
 

@@ -1,12 +1,11 @@
-#include "app/home.h"
-
-#include <unistd.h>
+#include "base/home.h"
 
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
-#include "app/files.h"
+#include "base/files.h"
+#include "base/platform.h"
 
 namespace panelcraft {
 
@@ -17,20 +16,12 @@ const char* NonEmptyEnv(const char* name) {
   return value && *value ? value : nullptr;
 }
 
-fs::path ProgramFolder() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : self.parent_path();
-}
-
 }  // namespace
 
 fs::path ChooseHome(const std::optional<fs::path>& option) {
   if (option && !option->empty()) return fs::absolute(*option);
   if (const char* home = NonEmptyEnv("PANELCRAFT_HOME")) return fs::absolute(home);
-  if (const char* data = NonEmptyEnv("XDG_DATA_HOME")) return fs::absolute(fs::path(data) / "panelcraft");
-  const char* user = NonEmptyEnv("HOME");
-  return fs::path(user ? user : "/tmp") / ".local/share/panelcraft";
+  return UserDataFolder() / "panelcraft";
 }
 
 fs::path FindBundledFile(const fs::path& name) {
