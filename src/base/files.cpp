@@ -99,4 +99,21 @@ bool DeleteFolder(const fs::path& folder) {
   return !ec && !fs::exists(fs::symlink_status(folder, ec));
 }
 
+Result<std::string> LoadFileBytes(const fs::path& path) {
+  try {
+    return ReadFileBytes(path);
+  } catch (const FileError& e) {
+    return Result<std::string>::Failure(e.what());
+  }
+}
+
+Status SaveFileReplacing(const fs::path& path, std::string_view bytes) {
+  try {
+    WriteFileReplacing(path, bytes);
+    return Status::Success();
+  } catch (const FileError& e) {
+    return Status::Failure(e.what());
+  }
+}
+
 }  // namespace panelcraft

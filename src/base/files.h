@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace panelcraft {
 
 namespace fs = std::filesystem;
@@ -35,6 +37,10 @@ std::string ReadFileBytes(const fs::path& path);
 // which then replaces the old file, so a failure leaves the old file as it
 // was. Throws FileError.
 void WriteFileReplacing(const fs::path& path, std::string_view bytes);
+
+// The same two as results, for callers at the core's interface.
+Result<std::string> LoadFileBytes(const fs::path& path);
+Status SaveFileReplacing(const fs::path& path, std::string_view bytes);
 
 // A temporary file name beside `path` for writing it whole ("name.~tmpNNNN").
 fs::path TemporarySibling(const fs::path& path);
