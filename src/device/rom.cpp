@@ -182,10 +182,13 @@ Trom::BuildReport Trom::BuildImage(const BuildInput& input) {
   return report;
 }
 
+std::string Trom::SlotPrefix(int32_t slot, int32_t baudIndex) {
+  return slot == 0 && baudIndex != FastBaudIndex ? "U" + std::to_string(baudIndex) + ";" : std::string();
+}
+
 bool Trom::WritePage(int32_t n, std::string_view text, int32_t baudIndex) {
   const uint32_t slot = static_cast<uint32_t>(n) & 0x7F;
-  std::string bytes;
-  if (slot == 0 && baudIndex != 6) bytes = "U" + std::to_string(baudIndex) + ";";
+  std::string bytes = SlotPrefix(static_cast<int32_t>(slot), baudIndex);
   bytes += text;
   const std::string_view fitting = CutGbk(bytes, PageSlotSize - 1);
   uint8_t* dest = Image.data() + PageSlots + PageSlotSize * slot;
@@ -204,7 +207,7 @@ uint32_t Trom::BlockChecksum(uint32_t block) const {
     x ^= w;
     sum += w;
   }
-  return FirmwareVersion > 555 ? x + sum : x;
+  return FirmwareVersion > LastXorFirmware ? x + sum : x;
 }
 
 bool Trom::IsBlockEmpty(uint32_t block) const {

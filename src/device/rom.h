@@ -130,6 +130,16 @@ class Trom {
   // Rebuilds the whole image from scratch.
   BuildReport BuildImage(const BuildInput& input);
 
+  // The baud index of 115200, the rate the display starts at.
+  static constexpr int32_t FastBaudIndex = 6;
+  // What a page slot holds before the statements: slot 0 (page 1) starts
+  // with the baud switch "U" + index + ";" that the display runs at power-on
+  // while the project's rate is not 115200; other slots hold nothing.
+  static std::string SlotPrefix(int32_t slot, int32_t baudIndex);
+  // Firmware up to 5.55 answers a plain XOR of a sector's words as its check
+  // value; later firmware adds the words' sum.
+  static constexpr int32_t LastXorFirmware = 555;
+
   // Writes a page text into slot n AND 0x7F, preceded on slot 0 by "U" + the
   // baud index + ";" when the index is not 6, then one 0x00 byte. A text that
   // would not fit the slot with its 0x00 byte is cut at a character boundary;

@@ -68,9 +68,18 @@ class SteadyClock : public Clock {
 // Waits `ms` milliseconds; receive blocks keep arriving meanwhile.
 void WaitMs(Clock& clock, ReceiveBuffer& buffer, int64_t ms);
 
+// Waits until a whole period of `periodMs` passes without a new receive
+// block, then returns what the buffer holds: the end of a reply that has no
+// end marker.
+std::string ReadUntilQuiet(Clock& clock, ReceiveBuffer& buffer, int64_t periodMs);
+
 // The port list as the connection window shows it: the system's names plus
-// those of $PANELCRAFT_EXTRA_PORTS (colon-separated), without repeats, sorted
-// ascending as text ignoring case (COM10 before COM2).
-std::vector<std::string> SortedPortNames(std::vector<std::string> systemNames);
+// the extra names (the programs take them from $PANELCRAFT_EXTRA_PORTS),
+// without repeats, sorted ascending as text ignoring case (COM10 before COM2).
+std::vector<std::string> SortedPortNames(std::vector<std::string> systemNames,
+                                         const std::vector<std::string>& extraNames = {});
+
+// Colon-separated port names (the form of $PANELCRAFT_EXTRA_PORTS) as a list.
+std::vector<std::string> SplitPortNames(std::string_view colonSeparated);
 
 }  // namespace panelcraft

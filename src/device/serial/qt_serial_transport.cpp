@@ -136,14 +136,9 @@ struct QtSerialTransport::Io {
 };
 
 QtSerialTransport::QtSerialTransport() : io_(std::make_unique<Io>(*this)) {
-  // Qt's event loops need the application object; a program without one
-  // (the command-line tool, the tests) gets it here, once.
-  if (!QCoreApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "panelcraft";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-  }
+  // Qt's event loops need the application object, which the program makes
+  // first thing in main().
+  if (!QCoreApplication::instance()) qFatal("QtSerialTransport: make the QCoreApplication before the serial port");
   io_->context = new QObject;
   io_->context->moveToThread(&io_->thread);
   io_->thread.start();
