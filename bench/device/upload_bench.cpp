@@ -41,7 +41,7 @@ class CountingTransport : public Transport {
       if (Received) Received(block);
     };
   }
-  std::string Open(const std::string& name, int32_t baud) override { return inner_.Open(name, baud); }
+  Status Open(const std::string& name, int32_t baud) override { return inner_.Open(name, baud); }
   void Close() override { inner_.Close(); }
   bool IsOpen() const override { return inner_.IsOpen(); }
   int32_t Baud() const override { return inner_.Baud(); }

@@ -106,10 +106,10 @@ bool DeviceLink::ForceFastBaud(const LinkSettings& settings, const std::string& 
   SendBytes(kFastBaud);
   WaitMs(Time, Buffer, 100);
   Port.Close();
-  const std::string error = Port.Open(portName, FastBaud);
-  if (!error.empty()) {
+  const Status opened = Port.Open(portName, FastBaud);
+  if (!opened) {
     // The display already runs at 115200; without the port there is no link.
-    report.Messages.push_back(error);
+    report.Messages.push_back(opened.Message());
     Disconnect();
     return false;
   }
@@ -136,8 +136,7 @@ LinkReport DeviceLink::AutoSearch(const LinkSettings& settings, JobSink& sink, c
         return report;
       }
       sink.Log(Gbk("测试") + name + " @ " + std::to_string(baud));
-      const std::string error = Port.Open(name, baud);
-      if (!error.empty()) {
+      if (!Port.Open(name, baud)) {
         sink.Log(name + Gbk("连接不上!"));
         break;
       }
@@ -172,9 +171,9 @@ LinkReport DeviceLink::ManualConnect(const LinkSettings& settings, JobSink& sink
     return report;
   }
   Port.SetReadInterval(ReadIntervalFrom(*delay, sink));
-  const std::string error = Port.Open(settings.PortText, settings.Baud);
-  if (!error.empty()) {
-    report.Messages.push_back(error);
+  const Status opened = Port.Open(settings.PortText, settings.Baud);
+  if (!opened) {
+    report.Messages.push_back(opened.Message());
     return report;
   }
   if (QueryDevice(true, sink, report.Device, report.Messages)) {
@@ -199,9 +198,9 @@ LinkReport DeviceLink::LineTest(const LinkSettings& settings, JobSink& sink) {
   LinkReport report = Unchanged(settings);
   if (settings.State == LinkState::Connected) Port.Close();
   report.State = LinkState::NoDisplay;
-  const std::string error = Port.Open(settings.PortText, settings.Baud);
-  if (!error.empty()) {
-    report.Messages.push_back(error);
+  const Status opened = Port.Open(settings.PortText, settings.Baud);
+  if (!opened) {
+    report.Messages.push_back(opened.Message());
     return report;
   }
   WaitMs(Time, Buffer, 200);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace panelcraft {
 
 class ReceiveBuffer;
@@ -28,8 +30,8 @@ class Transport {
 
   // Opens the named port at `baud`: 8N1, DTR and RTS on where the port has
   // modem lines, XON/XOFF both ways, exclusive use, whatever the driver still
-  // held discarded. Returns an empty text on success, else the reason (GBK).
-  virtual std::string Open(const std::string& name, int32_t baud) = 0;
+  // held discarded. A failure says why (GBK).
+  virtual Status Open(const std::string& name, int32_t baud) = 0;
   // Closes the port; nothing happens when it is closed.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;

@@ -87,7 +87,7 @@ class LinkTest : public ::testing::Test {
 
 TEST_F(LinkTest, QueryWaitsForAQuietPeriod) {
   port.Openable = {"COM1"};
-  ASSERT_EQ(port.Open("COM1", 115200), "");
+  ASSERT_TRUE(port.Open("COM1", 115200));
   // A reply in pieces 250 ms apart is read whole, until 300 ms pass quietly.
   port.Respond = [&](const std::string&) {
     port.ReplyAfter(100, "SN:ABCDEFGHIJKLMN TP:R ");

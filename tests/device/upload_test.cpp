@@ -45,7 +45,7 @@ class UploadTest : public ::testing::Test {
     };
   }
   void Connect() {
-    ASSERT_EQ(port.Open("COM1", 115200), "");
+    ASSERT_TRUE(port.Open("COM1", 115200));
     g.LinkState = LinkState::Connected;
   }
   // One range on the context's image, its report applied as the window does.

@@ -21,7 +21,7 @@ class QtSerialTransport : public Transport {
   QtSerialTransport();
   ~QtSerialTransport() override;
 
-  std::string Open(const std::string& name, int32_t baud) override;
+  Status Open(const std::string& name, int32_t baud) override;
   void Close() override;
   bool IsOpen() const override;
   int32_t Baud() const override;
