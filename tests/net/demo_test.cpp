@@ -1,1 +1,95 @@
+#include "net/demo.h"
+
 #include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "net/http_test_server.h"
+#include "support/temp_dir.h"
+
+namespace panelcraft {
+namespace {
+
+using test::HttpTestServer;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+class DemoTest : public ::testing::Test {
+ protected:
+  DemoTest() : server(served.path()) {
+    fs::create_directories(target.path());
+    WriteFile(served / "pnc/lmx/DEMOA.lmx", "served project");
+    WriteFile(bundled / "DEMOA.lmx", "bundled project");
+  }
+  DemoRequest Request(const std::string& url, const std::string& item, bool withBundle) {
+    DemoRequest request;
+    if (!url.empty()) request.Server = *ServerAddress::FromText(url);
+    request.Item = item;
+    request.Folder = target.path();
+    if (withBundle) request.Bundled = bundled / "DEMOA.lmx";
+    return request;
+  }
+
+  TempDir served, target, bundled;
+  HttpTestServer server;
+  JobSink sink;
+  StopFlag stop{false};
+};
+
+TEST_F(DemoTest, FetchesTheFileNamedBeforeTheParenthesisIntoTheFolder) {
+  std::vector<std::string> logged;
+  sink.OnLog([&](const std::string& line) { logged.push_back(line); });
+  const DemoReport report = RunDemoDownload(Request(server.Url(), "DEMOA.lmx(" + Gbk("温度曲线") + ")", true), sink, stop);
+  ASSERT_TRUE(report.Outcome.Ok()) << report.Outcome.Message();
+  EXPECT_TRUE(report.Outcome.Message().empty());
+  EXPECT_FALSE(report.FromBundle);
+  EXPECT_EQ(report.File, target / "DEMOA.lmx");
+  EXPECT_EQ(ReadFile(report.File), "served project");
+  EXPECT_EQ(logged, (std::vector<std::string>{Gbk("您选择了:DEMOA.lmx"),
+                                              Gbk("根据网速不同，下载可能需要几秒到几分钟的时间，请耐心等待..."),
+                                              Gbk("开始下载........."), Gbk("下载完成，开始解包")}));
+}
+
+TEST_F(DemoTest, WithoutTheServerTheBundledCopyServesElseTheReportSaysWhy) {
+  fs::remove(served / "pnc/lmx/DEMOA.lmx");
+  struct Case {
+    const char* what;
+    std::string url;
+    bool withBundle;
+    bool ok;
+    std::string said;  // in the outcome's message
+  };
+  const Case cases[] = {
+      {"offline, bundled", "", true, true, ""},
+      {"not on the server, bundled", server.Url(), true, true, "HTTP 404"},
+      {"not on the server", server.Url(), false, false, "HTTP 404"},
+      {"offline", "", false, false, "no download server"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(target / "DEMOA.lmx");
+    const DemoReport report = RunDemoDownload(Request(c.url, "DEMOA.lmx", c.withBundle), sink, stop);
+    ASSERT_EQ(report.Outcome.Ok(), c.ok) << report.Outcome.Message();
+    EXPECT_EQ(report.FromBundle, c.ok);
+    if (c.said.empty()) {
+      EXPECT_TRUE(report.Outcome.Message().empty()) << report.Outcome.Message();
+    } else {
+      EXPECT_NE(report.Outcome.Message().find(c.said), std::string::npos) << report.Outcome.Message();
+    }
+    EXPECT_EQ(ReadFile(target / "DEMOA.lmx"), c.ok ? "bundled project" : "");
+    if (c.ok) {
+      EXPECT_EQ(report.File, target / "DEMOA.lmx");
+    }
+  }
+}
+
+TEST_F(DemoTest, ANameThatWouldLeaveTheFolderIsRefusedUnfetched) {
+  const DemoReport report = RunDemoDownload(Request(server.Url(), "../escaped(x)", false), sink, stop);
+  EXPECT_FALSE(report.Outcome.Ok());
+  EXPECT_EQ(server.Requests(), 0);
+  EXPECT_FALSE(fs::exists(target.path().parent_path() / "escaped"));
+}
+
+}  // namespace
+}  // namespace panelcraft
