@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "base/files.h"
 #include "base/text.h"
 #include "net/http_test_server.h"
+#include "net/server_info.h"
+#include "store/hash_table.h"
+#include "store/project_archive.h"
 #include "support/temp_dir.h"
 
 namespace panelcraft {
@@ -89,6 +95,34 @@ TEST_F(DemoTest, ANameThatWouldLeaveTheFolderIsRefusedUnfetched) {
   EXPECT_FALSE(report.Outcome.Ok());
   EXPECT_EQ(server.Requests(), 0);
   EXPECT_FALSE(fs::exists(target.path().parent_path() / "escaped"));
+}
+
+// Every demonstration that the build's server folder lists arrives as a
+// project file with its pages, pictures and fonts.
+TEST_F(DemoTest, TheBuildsDemonstrationsArriveAsWholeProjects) {
+  const char* folder = std::getenv("PANELCRAFT_SERVER_DIR");
+  ASSERT_NE(folder, nullptr);
+  HttpTestServer built(folder);
+  const auto info = ReadServerInfo(fs::path(folder) / "pnc/getinfo.php");
+  ASSERT_TRUE(info.Ok()) << info.Message();
+  ASSERT_EQ(info->Demos.size(), 2u);
+  for (const DemoEntry& demo : info->Demos) {
+    SCOPED_TRACE(demo.Name);
+    const DemoReport report = RunDemoDownload(Request(built.Url(), demo.Item, false), sink, stop);
+    ASSERT_TRUE(report.Outcome.Ok()) << report.Outcome.Message();
+    TempDir home;
+    std::string error;
+    ASSERT_EQ(Tmakeprjfile(home.path()).Unpack(report.File, &error), Tmakeprjfile::UnpackResult::Accepted) << error;
+    for (const char* file : {"pic.idx", "pic.sbin", "mini.idx", "mini.sbin", "rom.bin"})
+      EXPECT_GT(FileSizeOrMinusOne(home / "temp" / file), 0) << file;
+    THashTable store;
+    store.Folder = home / "temp";
+    store.LoadFrom("prj.ini");
+    for (int page = 0; page < 5; ++page) EXPECT_FALSE(store.Get("pgcn" + std::to_string(page)).empty()) << page;
+    // The same project is bundled for a start without a server.
+    const DemoRequest offline = PrepareDemo(ServerAddress(), demo.Item, target.path());
+    EXPECT_EQ(ReadFile(offline.Bundled), ReadFile(report.File));
+  }
 }
 
 }  // namespace

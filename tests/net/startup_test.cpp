@@ -165,6 +165,7 @@ TEST_F(StartupTest, TheBuildsServerFolderGivesANewHomeItsBaseDataAndDemos) {
   ASSERT_NE(folder, nullptr);
   HttpTestServer built(folder);
   StartupInput input = PrepareStartup(*ServerAddress::FromText(built.Url()), home.path());
+  EXPECT_EQ(ReadFile(input.BundledBaseData), ReadFile(fs::path(folder) / "pnc/default.bin"));
   input.BundledBaseData.clear();
 
   const StartupReport first = Run(input);
