@@ -78,7 +78,9 @@ void Stroke(Bitmap& p, double x1, double y1, double x2, double y2, double width,
 
 void Triangle(Bitmap& p, double ax, double ay, double bx, double by, double cx, double cy, Rgb c) {
   Shape(p, c, [=](double x, double y) {
-    const auto side = [&](double px, double py, double qx, double qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
+    const auto side = [&](double px, double py, double qx, double qy) {
+      return (qx - px) * (y - py) - (qy - py) * (x - px);
+    };
     const double d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy), d3 = side(cx, cy, ax, ay);
     return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
   });

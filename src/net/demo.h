@@ -25,9 +25,9 @@ namespace panelcraft {
 Result<std::string> DemoFileName(std::string_view item);
 
 struct DemoRequest {
-  ServerAddress Server;          // offline: only the bundled copy
-  std::string Item;              // the start page's item (GBK)
-  std::filesystem::path Folder;  // where the project file is saved
+  ServerAddress Server;           // offline: only the bundled copy
+  std::string Item;               // the start page's item (GBK)
+  std::filesystem::path Folder;   // where the project file is saved
   std::filesystem::path Bundled;  // the copy shipped with the program; empty: none
   DownloadOptions Download;
 };

@@ -37,7 +37,9 @@ struct DownloadOptions {
 // HTTP GET of `url` (http or https; redirects followed) into `target`. The
 // failure's message names the address and the reason: curl's error text,
 // the HTTP status, or the file that could not be written. A stop request
-// ends the transfer within about a second.
+// ends the transfer within about a second. A body is known to be complete
+// when the server announced its length or sent it in chunks; an old-style
+// body that just ends with the connection is taken as it came.
 Status DownloadFile(const std::string& url, const std::filesystem::path& target, const DownloadOptions& options,
                     const StopFlag& stop);
 

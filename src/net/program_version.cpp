@@ -17,9 +17,9 @@ ProgramVersion MakeVersion(std::string_view major, std::string_view minor, std::
 #define PANELCRAFT_TEXT(x) PANELCRAFT_TEXT_(x)
 
 const ProgramVersion& OwnVersion() {
-  static const ProgramVersion own = MakeVersion(PANELCRAFT_TEXT(PANELCRAFT_VERSION_MAJOR),
-                                                PANELCRAFT_TEXT(PANELCRAFT_VERSION_MINOR),
-                                                PANELCRAFT_TEXT(PANELCRAFT_VERSION_BUILD));
+  static const ProgramVersion own =
+      MakeVersion(PANELCRAFT_TEXT(PANELCRAFT_VERSION_MAJOR), PANELCRAFT_TEXT(PANELCRAFT_VERSION_MINOR),
+                  PANELCRAFT_TEXT(PANELCRAFT_VERSION_BUILD));
   return own;
 }
 

@@ -20,17 +20,20 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char p, char t) { return p == std::tolower(static_cast<unsigned char>(t)); });
+  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+           return p == std::tolower(static_cast<unsigned char>(t));
+         });
 }
 
 // Why `url` is no server address, or empty when it is one.
 std::string AddressFault(std::string_view url) {
   size_t schemeEnd = 0;
-  if (StartsWithNoCase(url, "http://")) schemeEnd = 7;
-  else if (StartsWithNoCase(url, "https://")) schemeEnd = 8;
-  else return "it does not start with http:// or https://";
+  if (StartsWithNoCase(url, "http://"))
+    schemeEnd = 7;
+  else if (StartsWithNoCase(url, "https://"))
+    schemeEnd = 8;
+  else
+    return "it does not start with http:// or https://";
   const std::string_view rest = url.substr(schemeEnd);
   if (rest.empty() || rest.front() == '/') return "it names no host";
   for (const char ch : url) {
@@ -60,8 +63,8 @@ std::string PercentEncoded(std::string_view bytes) {
 
 Result<ServerAddress> FromSource(std::string_view text, std::string_view source) {
   auto address = ServerAddress::FromText(text);
-  if (!address) return Result<ServerAddress>::Failure("server address of " + std::string(source) + ": " +
-                                                      address.Message());
+  if (!address)
+    return Result<ServerAddress>::Failure("server address of " + std::string(source) + ": " + address.Message());
   return address;
 }
 
@@ -70,7 +73,8 @@ Result<ServerAddress> FromSource(std::string_view text, std::string_view source)
 Result<ServerAddress> ServerAddress::FromText(std::string_view url) {
   url = TrimBlanks(url);
   const std::string fault = AddressFault(url);
-  if (!fault.empty()) return Result<ServerAddress>::Failure("\"" + std::string(url) + "\" is no server address: " + fault);
+  if (!fault.empty())
+    return Result<ServerAddress>::Failure("\"" + std::string(url) + "\" is no server address: " + fault);
   while (url.back() == '/') url.remove_suffix(1);
   return ServerAddress(std::string(url));
 }
@@ -82,7 +86,9 @@ std::string ServerAddress::ProgramUrl(int64_t localSeconds) const {
   // The time value counts like the ROM image's build stamp.
   return Url("/pnc/panelcraft.exe?" + std::to_string(Trom::StampFromLocalSeconds(localSeconds)));
 }
-std::string ServerAddress::DemoUrl(std::string_view gbkName) const { return Url("/pnc/lmx/" + PercentEncoded(gbkName)); }
+std::string ServerAddress::DemoUrl(std::string_view gbkName) const {
+  return Url("/pnc/lmx/" + PercentEncoded(gbkName));
+}
 std::string ServerAddress::SelectionGuideUrl() const { return Url("/pnc/xxsc.php"); }
 std::string ServerAddress::NoticeUrl() const { return Url("/pnc/gg.html"); }
 std::string ServerAddress::ManualsUrl() const { return Url("/download/"); }

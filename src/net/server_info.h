@@ -31,7 +31,7 @@ struct DemoEntry {
 };
 
 struct ServerInfo {
-  std::optional<ProgramVersion> Version;  // first "#V"; none: no upgrade is offered
+  std::optional<ProgramVersion> Version;   // first "#V"; none: no upgrade is offered
   std::optional<int32_t> BaseDataVersion;  // first "#F"
   std::vector<DemoEntry> Demos;            // every "#D" with a non-empty item, in order
 };

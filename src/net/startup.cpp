@@ -13,8 +13,7 @@ constexpr int64_t kServerInfoMaxBytes = 1 << 20;
 
 class StartupRun {
  public:
-  StartupRun(const StartupInput& input, JobSink& sink, const StopFlag& stop)
-      : in_(input), sink_(sink), stop_(stop) {}
+  StartupRun(const StartupInput& input, JobSink& sink, const StopFlag& stop) : in_(input), sink_(sink), stop_(stop) {}
 
   StartupReport Run() {
     r_.Offline = in_.Server.Offline();
@@ -40,7 +39,7 @@ class StartupRun {
   }
 
   Status Download(const std::string& url, const std::string& file, int64_t maxBytes,
-                              std::function<std::string(const std::filesystem::path&)> check = {}) {
+                  std::function<std::string(const std::filesystem::path&)> check = {}) {
     DownloadOptions options = in_.Download;
     options.Sink = &sink_;
     options.MaxBytes = maxBytes;
@@ -84,8 +83,10 @@ class StartupRun {
     if (FileSizeOrMinusOne(file) < 0 && !in_.BundledBaseData.empty()) {
       auto bytes = LoadFileBytes(in_.BundledBaseData);
       const Status saved = bytes ? SaveFileReplacing(file, *bytes) : bytes.Outcome();
-      if (saved) r_.BaseData = BaseDataOutcome::Installed;
-      else message += "\r\n" + saved.Message();
+      if (saved)
+        r_.BaseData = BaseDataOutcome::Installed;
+      else
+        message += "\r\n" + saved.Message();
     }
     r_.EndProgram = FileSizeOrMinusOne(file) < 0;
     r_.Messages.push_back(std::move(message));

@@ -27,11 +27,11 @@ inline constexpr char kServerInfoFile[] = "ser.ini";
 inline constexpr char kBaseDataFile[] = "default.bin";
 
 struct StartupInput {
-  ServerAddress Server;             // offline: nothing is fetched
-  std::filesystem::path Home;       // where "ser.ini" and "default.bin" live
+  ServerAddress Server;                   // offline: nothing is fetched
+  std::filesystem::path Home;             // where "ser.ini" and "default.bin" live
   std::filesystem::path BundledBaseData;  // the base data shipped with the program; empty: none
   ProgramVersion Own;
-  DownloadOptions Download;         // timeouts; Sink and MaxBytes are set by the job
+  DownloadOptions Download;  // timeouts; the job sets the sink, size limit and check
 };
 
 // The input for the home, with the bundled base data and this program's version.
@@ -54,9 +54,9 @@ struct StartupReport {
   ServerInfo Info;
   // A newer program on the server (offered only while a server is configured).
   std::optional<ProgramVersion> Upgrade;
-  std::string UpgradeQuestion;            // GBK; empty without Upgrade
-  std::vector<std::string> StatusLines;   // GBK, the splash's status lines in order
-  std::vector<std::string> Messages;      // GBK, to show in order
+  std::string UpgradeQuestion;           // GBK; empty without Upgrade
+  std::vector<std::string> StatusLines;  // GBK, the splash's status lines in order
+  std::vector<std::string> Messages;     // GBK, to show in order
   // The base data could not be fetched and the home has none: the program
   // cannot build a ROM image and ends after showing Messages.
   bool EndProgram = false;

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -63,15 +63,20 @@ std::string UpgradeScriptText(const UpgradePlan& plan) {
   for (const std::string& argument : plan.Arguments) restart += " " + ShellQuoted(argument);
   // The new file takes the old one's permissions and is renamed over it in
   // one step, so a failure leaves the old program as it was.
-  return "#!/bin/sh\n"
-         "# Puts the new program in place once the old one has ended, starts it\n"
-         "# again and removes the download and this script.\n"
-         "sleep " + WaitText(plan.WaitMs) + "\n" +
-         "chmod --reference=" + program + " " + download + " 2>/dev/null || chmod 755 " + download + "\n" +
-         "mv -f " + download + " " + program + "\n" +
-         "rm -f " + download + "\n" +
-         restart + " </dev/null >/dev/null 2>&1 &\n" +
-         "rm -f \"$0\"\n";
+  const std::string lines[] = {
+      "#!/bin/sh",
+      "# Puts the new program in place once the old one has ended, starts it",
+      "# again and removes the download and this script.",
+      "sleep " + WaitText(plan.WaitMs),
+      "chmod --reference=" + program + " " + download + " 2>/dev/null || chmod 755 " + download,
+      "mv -f " + download + " " + program,
+      "rm -f " + download,
+      restart + " </dev/null >/dev/null 2>&1 &",
+      "rm -f \"$0\"",
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
 }
 
 Status WriteUpgradeScript(const UpgradePlan& plan) { return SaveFileReplacing(plan.Script, UpgradeScriptText(plan)); }
@@ -96,8 +101,7 @@ Result<pid_t> StartUpgradeScript(const UpgradePlan& plan) {
   return pid;
 }
 
-UpgradeReport RunUpgrade(const UpgradePlan& plan, const DownloadOptions& options, JobSink& sink,
-                         const StopFlag& stop) {
+UpgradeReport RunUpgrade(const UpgradePlan& plan, const DownloadOptions& options, JobSink& sink, const StopFlag& stop) {
   UpgradeReport report;
   sink.Log(Gbk("下载升级程序..."));
   DownloadOptions download = options;

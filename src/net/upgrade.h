@@ -30,11 +30,11 @@ inline constexpr char kUpgradeDownloadFile[] = "panelcraft.tmp";
 inline constexpr char kUpgradeScriptFile[] = "up.sh";
 
 struct UpgradePlan {
-  std::string Url;                // "/pnc/panelcraft.exe?" + time value
-  std::filesystem::path Program;  // the running program's file
-  std::filesystem::path Download;  // where the new program is saved
-  std::filesystem::path Script;    // "up.sh" beside the program
-  bool CanReplace = false;  // the user may write the program file and its folder
+  std::string Url;                     // "/pnc/panelcraft.exe?" + time value
+  std::filesystem::path Program;       // the running program's file
+  std::filesystem::path Download;      // where the new program is saved
+  std::filesystem::path Script;        // "up.sh" beside the program
+  bool CanReplace = false;             // the user may write the program file and its folder
   std::vector<std::string> Arguments;  // for the program when it starts again
   int WaitMs = 3000;                   // the script's wait before it replaces the program
 };
@@ -54,13 +54,12 @@ Result<pid_t> StartUpgradeScript(const UpgradePlan& plan);
 
 struct UpgradeReport {
   bool Downloaded = false;
-  bool EndProgram = false;  // the script runs: end the program now
+  bool EndProgram = false;            // the script runs: end the program now
   std::vector<std::string> Messages;  // GBK, to show in order
 };
 
 // Status line "下载升级程序..." to the sink's log, the download, then the
 // script when the program can be replaced.
-UpgradeReport RunUpgrade(const UpgradePlan& plan, const DownloadOptions& options, JobSink& sink,
-                         const StopFlag& stop);
+UpgradeReport RunUpgrade(const UpgradePlan& plan, const DownloadOptions& options, JobSink& sink, const StopFlag& stop);
 
 }  // namespace panelcraft

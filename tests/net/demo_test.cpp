@@ -46,7 +46,8 @@ class DemoTest : public ::testing::Test {
 TEST_F(DemoTest, FetchesTheFileNamedBeforeTheParenthesisIntoTheFolder) {
   std::vector<std::string> logged;
   sink.OnLog([&](const std::string& line) { logged.push_back(line); });
-  const DemoReport report = RunDemoDownload(Request(server.Url(), "DEMOA.lmx(" + Gbk("温度曲线") + ")", true), sink, stop);
+  const DemoReport report =
+      RunDemoDownload(Request(server.Url(), "DEMOA.lmx(" + Gbk("温度曲线") + ")", true), sink, stop);
   ASSERT_TRUE(report.Outcome.Ok()) << report.Outcome.Message();
   EXPECT_TRUE(report.Outcome.Message().empty());
   EXPECT_FALSE(report.FromBundle);

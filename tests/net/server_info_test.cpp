@@ -77,8 +77,8 @@ TEST(ServerInfoTest, BaseDataIsNeededWhenMissingNegativeOrOlderThanTheServers) {
     bool needed;
   };
   const Case cases[] = {
-      {7, "#F 8", true},   {7, "#F 7", false}, {std::nullopt, "#F 7", true}, {std::nullopt, "", true},
-      {-1, "", true},      {0, "", false},     {3, "#F x", false},          {9, "#F 8", false},
+      {7, "#F 8", true}, {7, "#F 7", false}, {std::nullopt, "#F 7", true}, {std::nullopt, "", true},
+      {-1, "", true},    {0, "", false},     {3, "#F x", false},           {9, "#F 8", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.serverInfo) + " local " + (c.local ? std::to_string(*c.local) : "none"));
