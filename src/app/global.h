@@ -98,8 +98,8 @@ class Tglobal {
   Trom::BuildInput BuildInputs() const;
 
   void UpdateMenus();
-
- private:
+  // Menus, a rebuild of the image while a project is open, and the status
+  // and memory bar (through MenusChanged).
   void RefreshMain();
 };
 
