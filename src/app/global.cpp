@@ -84,6 +84,7 @@ void Tglobal::UpdateMenus() {
 void Tglobal::RefreshMain() {
   UpdateMenus();
   if (ProjectOpen()) RebuildImage();
+  if (MainRefreshed) MainRefreshed();
 }
 
 void Tglobal::Refresh() {

@@ -67,6 +67,8 @@ class Tglobal {
   // Windows hook in here: the menus follow ProjectFile and LinkState, and the
   // serial port is closed when a project is closed while connected.
   std::function<void()> MenusChanged;
+  // After RefreshMain: the status strip and the memory bar follow the image.
+  std::function<void()> MainRefreshed;
   std::function<void()> ClosePort;
 
   bool ProjectOpen() const { return !ProjectFile.empty(); }
