@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text.h"
 #include "device/rom.h"
@@ -63,10 +64,14 @@ TEST_F(MakefontTest, DefaultsAndRegions) {
   EXPECT_EQ(f.GlyphMode, 2);
   EXPECT_EQ(f.GlyphBuffer.size(), 5242880u);
   EXPECT_TRUE(std::all_of(f.GlyphBuffer.begin(), f.GlyphBuffer.end(), [](uint8_t b) { return b == 0xFF; }));
-  EXPECT_EQ(Trom::MiniIndexTable(24), 0x2000u);
-  EXPECT_EQ(Trom::MiniIndexTable(32), 0x2800u);
-  EXPECT_EQ(Trom::MiniIndexTable(48), 0x3000u);
-  EXPECT_EQ(Trom::MiniIndexTable(64), 0x3800u);
+}
+
+// The display reads the 64-dot table for every size without a table of its
+// own (LABL, PLAB and MENU take any dot size).
+TEST(MiniIndexTables, EverySizeWithoutItsOwnTableReadsThe64DotTable) {
+  const std::pair<int, uint32_t> cases[] = {{24, 0x2000}, {32, 0x2800}, {48, 0x3000}, {64, 0x3800}, {0, 0x3800},
+                                            {12, 0x3800}, {16, 0x3800}, {20, 0x3800}, {40, 0x3800}, {80, 0x3800}};
+  for (const auto& [dotSize, table] : cases) EXPECT_EQ(Trom::MiniIndexTable(dotSize), table) << dotSize;
 }
 
 // Full fonts: file size, cell order, the glyph of a code at its glyph number,
