@@ -32,7 +32,7 @@ TEST(Project, NewSaveCloseOpenKeepsEverything) {
   Program p;
   WriteFile(p.home / "default.bin", "base");
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Demo", p.File("demo.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   EXPECT_EQ(p.g->BaudIndex, 6);
   EXPECT_EQ(ReadFile(p.home / "temp/rom.bin"), "base");
   p.g->Store.Put("pgcn4", "CLS(0);");
@@ -64,7 +64,7 @@ TEST(Project, CancelledNewProjectDialogStillPreparesTheWorkspace) {
   EXPECT_FALSE(AcceptNewProjectDialog(*p.g, "", p.File("x.lmx")));
   EXPECT_EQ(p.messages.Shown.back(), Gbk("工程名为空"));
   WriteFile(p.home / "temp/rom.bin", "kept");
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   EXPECT_FALSE(p.g->ProjectOpen());
   EXPECT_EQ(p.g->Store.Get("PrjFileName"), "");
   EXPECT_EQ(ReadFile(p.home / "temp/rom.bin"), "kept");  // never replaced
@@ -82,7 +82,7 @@ TEST(Project, ARefusedArchiveLeavesTheProgramAndWorkspaceAsTheyWere) {
 
   // An archive with an entry outside the workspace: "文件格式不对".
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Other", p.File("other.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   WriteFile(p.home / "temp/evil", "x");
   ASSERT_TRUE(SaveProject(*p.g));
   std::string bytes = ReadFile(p.home / "other.lmx");
@@ -103,7 +103,7 @@ TEST(Project, ARefusedArchiveLeavesTheProgramAndWorkspaceAsTheyWere) {
 TEST(Project, SaveAsWritesTheGivenNameAndClosingWithAFailedSaveKeepsTheProject) {
   Program p;
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Demo", p.File("a.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   ASSERT_TRUE(SaveProjectAs(*p.g, p.File("copy")));
   EXPECT_TRUE(fs::exists(p.home / "copy"));
   EXPECT_FALSE(fs::exists(p.home / "copy.lmx"));
@@ -147,7 +147,7 @@ TEST(Project, ASaveThatCannotStoreEveryFileIsNotReportedAsSuccess) {
 TEST(Project, ClosingWhileConnectedClosesThePort) {
   Program p;
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Demo", p.File("a.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   int closed = 0;
   p.g->ClosePort = [&] { ++closed; };
   p.g->LinkState = 1;
@@ -160,7 +160,7 @@ TEST(Project, ClosingWhileConnectedClosesThePort) {
 TEST(Parameters, OnlyTheSevenBaudTextsAreAccepted) {
   Program p;
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Demo", p.File("a.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   const struct {
     const char* text;
     int index;
