@@ -97,8 +97,8 @@ Status SaveProjectAs(Tglobal& g, const fs::path& path) {
 Status CloseProject(Tglobal& g) {
   if (Status confirmed = ConfirmSaveOpenProject(g); !confirmed) return confirmed;
   g.ProjectFile.clear();
-  if (g.LinkState == 1 && g.ClosePort) g.ClosePort();
-  g.LinkState = 0;
+  if (g.Connected() && g.ClosePort) g.ClosePort();
+  g.LinkState = LinkState::NoDisplay;
   g.Store.Clear();
   DeleteFolder(g.Workspace());
   g.UpdateMenus();
