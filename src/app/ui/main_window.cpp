@@ -232,7 +232,8 @@ void MainWindow::UpdateStatus() {
   device_->setText(FromGbk(s.Device));
   middleScale_->setText(FromGbk(s.MiddleScale));
   endScale_->setText(FromGbk(s.EndScale));
-  project_->setText(g.ProjectOpen() ? FromGbk(s.ProjectLabel) : QString());
+  // The file as the file system names it: a name without a GBK form shows whole.
+  project_->setText(g.ProjectOpen() ? FromGbk(g.ProjectName) + "(" + FromPath(g.ProjectFile) + ")" : QString());
   bar_->SetColumns(g.Rom.MemoryBarColumns(), g.Rom.MemorySize);
 }
 
@@ -244,7 +245,7 @@ void MainWindow::NewProject() {
   if (!ConfirmSaveOpenProject(g)) return;
   NewProjectDialog dialog(*this);
   RunNewProjectDialog(dialog);
-  PrepareNewProject(g);
+  (void)PrepareNewProject(g);
   ShowStartPage();
 }
 
@@ -255,21 +256,21 @@ void MainWindow::OpenProject() {
 }
 
 void MainWindow::OpenProjectFile(const QString& path) {
-  panelcraft::OpenProject(g, ToGbk(path));
+  (void)panelcraft::OpenProject(g, ToPath(path));
   ShowStartPage();
 }
 
-void MainWindow::SaveProject() { panelcraft::SaveProject(g); }
+void MainWindow::SaveProject() { (void)panelcraft::SaveProject(g); }
 
 void MainWindow::SaveProjectAs() {
   g.Refresh();
-  const QString path = ChooseFile(FileChoice::SaveProjectAs, FromGbk(g.ProjectFile));
+  const QString path = ChooseFile(FileChoice::SaveProjectAs, FromPath(g.ProjectFile));
   if (path.isEmpty()) return;
-  panelcraft::SaveProjectAs(g, ToGbk(path));
+  (void)panelcraft::SaveProjectAs(g, ToPath(path));
 }
 
 void MainWindow::CloseProject() {
-  panelcraft::CloseProject(g);
+  (void)panelcraft::CloseProject(g);
   ShowStartPage();
 }
 
