@@ -15,6 +15,7 @@
 #include "app/ui/parameter_editor.h"
 #include "app/ui/placeholder.h"
 #include "app/ui/project_dialogs.h"
+#include "app/ui/splash.h"
 #include "app/ui/start_page.h"
 #include "app/ui/web_page_window.h"
 #include "base/text.h"
@@ -297,6 +298,23 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
     Nav.ShowChild(std::string(name));
     ok = grab().save(QDir(dir).filePath(QString::fromUtf8(name.data(), static_cast<int>(name.size())) + ".png")) && ok;
   }
+  auto save = [&dir](QWidget& w, const char* name) { return w.grab().save(QDir(dir).filePath(name)); };
+  // The start page's flow panel shows in the design stage.
+  if (g.ProjectOpen()) {
+    const LinkState link = g.LinkState;
+    g.LinkState = LinkState::OfflineDesign;
+    Nav.ShowChild("start");
+    ok = save(*this, "start-flow.png") && ok;
+    g.LinkState = link;
+    start_->Refresh();
+  }
+  NewProjectDialog dialog(*this);
+  dialog.Name->setText("Demo");
+  dialog.adjustSize();
+  ok = save(dialog, "newprj.png") && ok;
+  Splash splash;
+  splash.SetStatus("检测是否有版本升级...");
+  ok = save(splash, "splash.png") && ok;
   Nav.ShowChild(front);
   return ok;
 }
