@@ -51,8 +51,8 @@ class Tglobal {
   Tcmd Cmd;          // statement catalogue, parser and interpreter
   PageList Pages;    // the 128 pages as the console lists them
 
-  // Shared state (GBK texts).
-  std::string ProjectFile;  // empty: no project is open
+  // Shared state (GBK texts apart from the path).
+  std::filesystem::path ProjectFile;  // empty: no project is open
   std::string ProjectName;
   int32_t MinFontsize = 0;
   int32_t PicSize = 0;
@@ -67,6 +67,8 @@ class Tglobal {
   // Windows hook in here: the menus follow ProjectFile and LinkState, and the
   // serial port is closed when a project is closed while connected.
   std::function<void()> MenusChanged;
+  // After RefreshMain: the status strip and the memory bar follow the image.
+  std::function<void()> MainRefreshed;
   std::function<void()> ClosePort;
 
   bool ProjectOpen() const { return !ProjectFile.empty(); }
@@ -98,8 +100,8 @@ class Tglobal {
   Trom::BuildInput BuildInputs() const;
 
   void UpdateMenus();
-
- private:
+  // Menus, a rebuild of the image while a project is open, and the status
+  // and memory bar (through MenusChanged).
   void RefreshMain();
 };
 

@@ -42,17 +42,19 @@ class Trom {
   static constexpr uint32_t MiniDataSize = PageSlots - MiniData;  // 434,176
   static constexpr int MemoryBarColumnCount = 512;
   // The small font's index table of a dot size inside the mini index
-  // region: 512 entries of 4 bytes for each of 24, 32, 48 and 64 dots.
+  // region: 512 entries of 4 bytes for each of 24, 32, 48 and 64 dots. The
+  // display reads the 64-dot table for every other size (statements that
+  // take a free dot size), so those sizes get it too.
   static constexpr uint32_t MiniIndexTable(int dotSize) {
     switch (dotSize) {
+      case 24:
+        return MiniIndex;
       case 32:
         return MiniIndex + 0x800;
       case 48:
         return MiniIndex + 0x1000;
-      case 64:
-        return MiniIndex + 0x1800;
       default:
-        return MiniIndex;
+        return MiniIndex + 0x1800;
     }
   }
 
