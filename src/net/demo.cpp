@@ -42,7 +42,14 @@ DemoRequest PrepareDemo(const ServerAddress& server, std::string_view item, cons
   request.Server = server;
   request.Item = std::string(item);
   request.Folder = folder;
-  if (auto name = DemoFileName(item)) request.Bundled = FindBundledFile(kBundledDemos / PathFromText(*name));
+  if (auto name = DemoFileName(item)) {
+    // The start page's first items, before any server information, name
+    // the projects without their extension.
+    const std::filesystem::path file = PathFromText(*name);
+    request.Bundled = FindBundledFile(kBundledDemos / file);
+    if (request.Bundled.empty() && !file.has_extension())
+      request.Bundled = FindBundledFile(kBundledDemos / std::filesystem::path(file.string() + ".lmx"));
+  }
   return request;
 }
 
@@ -78,12 +85,13 @@ DemoReport RunDemoDownload(const DemoRequest& request, JobSink& sink, const Stop
     report.Outcome = Status::Failure(DemoFailure(*name, failure));
     return report;
   }
-  const Status copied = CopyBundled(request.Bundled, target);
+  const std::filesystem::path copy = request.Folder / request.Bundled.filename();
+  const Status copied = CopyBundled(request.Bundled, copy);
   if (!copied) {
     report.Outcome = Status::Failure(DemoFailure(*name, copied.Message()));
     return report;
   }
-  report.File = target;
+  report.File = copy;
   report.FromBundle = true;
   // Offline the bundled copy is the expected source: nothing to tell.
   report.Outcome = request.Server.Offline() ? Status::Success()

@@ -2,7 +2,8 @@
 // file name (the text before its first "("), fetched from "/pnc/lmx/" + name
 // into the folder the caller gives. When the server cannot deliver it (or
 // none is configured) the copy shipped with the program is used, if there is
-// one of that name. The caller opens the project file.
+// one of that name (or of that name with ".lmx" added). The caller opens the
+// project file that the report names.
 //
 // PrepareDemo is the prepare step (caller's thread), RunDemoDownload the run
 // step (any thread); its log lines ("您选择了:" + name, ...) are what the
@@ -32,7 +33,8 @@ struct DemoRequest {
   DownloadOptions Download;
 };
 
-// The request, with the bundled copy looked up in the data folder's "demos".
+// The request, with the bundled copy looked up in the data folder's "demos":
+// the file of the item's name, else that name with ".lmx" added.
 DemoRequest PrepareDemo(const ServerAddress& server, std::string_view item, const std::filesystem::path& folder);
 
 struct DemoReport {

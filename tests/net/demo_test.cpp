@@ -112,18 +112,24 @@ TEST_F(DemoTest, TheBuildsDemonstrationsArriveAsWholeProjects) {
     const DemoReport report = RunDemoDownload(Request(built.Url(), demo.Item, false), sink, stop);
     ASSERT_TRUE(report.Outcome.Ok()) << report.Outcome.Message();
     TempDir home;
-    std::string error;
-    ASSERT_EQ(Tmakeprjfile(home.path()).Unpack(report.File, &error), Tmakeprjfile::UnpackResult::Accepted) << error;
+    const Status unpacked = Tmakeprjfile(home.path()).Unpack(report.File);
+    ASSERT_TRUE(unpacked.Ok()) << unpacked.Message();
     for (const char* file : {"pic.idx", "pic.sbin", "mini.idx", "mini.sbin", "rom.bin"})
       EXPECT_GT(FileSizeOrMinusOne(home / "temp" / file), 0) << file;
     THashTable store;
     store.Folder = home / "temp";
-    store.LoadFrom("prj.ini");
+    ASSERT_TRUE(store.LoadFrom("prj.ini").Ok());
     for (int page = 0; page < 5; ++page) EXPECT_FALSE(store.Get("pgcn" + std::to_string(page)).empty()) << page;
     // The same project is bundled for a start without a server.
     const DemoRequest offline = PrepareDemo(ServerAddress(), demo.Item, target.path());
     EXPECT_EQ(ReadFile(offline.Bundled), ReadFile(report.File));
   }
+  // The start page's first items name the projects without their extension.
+  fs::remove(target / "DEMOA.lmx");
+  const DemoReport first = RunDemoDownload(PrepareDemo(ServerAddress(), "DEMOA", target.path()), sink, stop);
+  ASSERT_TRUE(first.Outcome.Ok()) << first.Outcome.Message();
+  EXPECT_EQ(first.File, target / "DEMOA.lmx");
+  EXPECT_EQ(ReadFile(first.File), ReadFile(fs::path(folder) / "pnc/lmx/DEMOA.lmx"));
 }
 
 }  // namespace
