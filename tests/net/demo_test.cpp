@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "base/files.h"
 #include "base/text.h"
 #include "net/http_test_server.h"
@@ -101,8 +99,7 @@ TEST_F(DemoTest, ANameThatWouldLeaveTheFolderIsRefusedUnfetched) {
 // Every demonstration that the build's server folder lists arrives as a
 // project file with its pages, pictures and fonts.
 TEST_F(DemoTest, TheBuildsDemonstrationsArriveAsWholeProjects) {
-  const char* folder = std::getenv("PANELCRAFT_SERVER_DIR");
-  ASSERT_NE(folder, nullptr);
+  const char* folder = PANELCRAFT_SERVER_DIR;
   HttpTestServer built(folder);
   const auto info = ReadServerInfo(fs::path(folder) / "pnc/getinfo.php");
   ASSERT_TRUE(info.Ok()) << info.Message();

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "base/text.h"
 #include "net/http_test_server.h"
 #include "support/temp_dir.h"
@@ -161,8 +159,7 @@ TEST_F(StartupTest, AFailedBaseDataDownloadKeepsOrInstallsBaseDataAndEndsOnlyWit
 
 // The server folder that the build makes, served as the maker's server.
 TEST_F(StartupTest, TheBuildsServerFolderGivesANewHomeItsBaseDataAndDemos) {
-  const char* folder = std::getenv("PANELCRAFT_SERVER_DIR");
-  ASSERT_NE(folder, nullptr);
+  const char* folder = PANELCRAFT_SERVER_DIR;
   HttpTestServer built(folder);
   StartupInput input = PrepareStartup(*ServerAddress::FromText(built.Url()), home.path());
   EXPECT_EQ(ReadFile(input.BundledBaseData), ReadFile(fs::path(folder) / "pnc/default.bin"));
