@@ -45,12 +45,13 @@ void CheckSize(int64_t width, int64_t height) {
 }
 
 // libjpeg's error manager that jumps back instead of ending the program, and
-// that counts a file ending before its pixels as damage.
+// that keeps the first warning of damaged pixels: a file that ends early (its
+// missing rows come out grey) or whose coded data is corrupt.
 struct JpegErrors {
   jpeg_error_mgr manager;
   jmp_buf jump;
-  bool truncated;
   char message[JMSG_LENGTH_MAX];
+  char warning[JMSG_LENGTH_MAX];
 };
 
 void JpegErrorExit(j_common_ptr info) {
@@ -60,22 +61,34 @@ void JpegErrorExit(j_common_ptr info) {
 }
 
 void JpegMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrors*>(info->err)->truncated = true;
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  if (level >= 0 || errors->warning[0] != '\0') return;
+  switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+      info->err->format_message(info, errors->warning);
+      break;
+    default:
+      break;
+  }
 }
 
 // The libjpeg part, free of C++ objects with destructors because a decoding
-// error jumps back into it. Returns an error text, empty on success.
+// error jumps back into it. Returns an error text, empty on success; a
+// warning of damaged pixels goes to `warning`.
 std::string DecodeBands(std::string_view jpeg, std::vector<uint8_t>& band,
                         const std::function<bool(int32_t, int32_t)>& start,
                         const std::function<void(const uint8_t*, int32_t, int32_t)>& rows, int bytesPerPixel,
-                        int buffers) {
+                        int buffers, std::string& warning) {
   constexpr uint32_t kRows = 32;
   jpeg_decompress_struct info;
   JpegErrors errors;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = JpegErrorExit;
   errors.manager.emit_message = JpegMessage;
-  errors.truncated = false;
+  errors.warning[0] = '\0';
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     return errors.message;
@@ -109,22 +122,26 @@ std::string DecodeBands(std::string_view jpeg, std::vector<uint8_t>& band,
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return errors.truncated ? "Premature end of JPEG file" : "";
+  warning = errors.warning;
+  return "";
 }
 
 }  // namespace
 
-void DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
-                    const std::function<bool(int32_t, int32_t)>& start,
-                    const std::function<void(const uint8_t*, int32_t, int32_t)>& rows, int bytesPerPixel, int buffers) {
-  const std::string error = DecodeBands(jpeg, band, start, rows, bytesPerPixel, buffers);
+std::string DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
+                           const std::function<bool(int32_t, int32_t)>& start,
+                           const std::function<void(const uint8_t*, int32_t, int32_t)>& rows, int bytesPerPixel,
+                           int buffers) {
+  std::string warning;
+  const std::string error = DecodeBands(jpeg, band, start, rows, bytesPerPixel, buffers, warning);
   if (!error.empty()) throw PictureError("not a readable JPEG picture (" + error + ")");
+  return warning;
 }
 
-Bitmap DecodeJpeg(std::string_view jpeg) {
+Bitmap DecodeJpeg(std::string_view jpeg, std::string* warning) {
   Bitmap picture;
   std::vector<uint8_t> band;
-  DecodeJpegRows(
+  const std::string damage = DecodeJpegRows(
       jpeg, band,
       [&](int32_t width, int32_t height) {
         picture = Bitmap(width, height, 0, 0, 0);
@@ -133,6 +150,7 @@ Bitmap DecodeJpeg(std::string_view jpeg) {
       [&](const uint8_t* rows, int32_t first, int32_t count) {
         std::memcpy(picture.At(0, first), rows, static_cast<size_t>(picture.Width) * 3 * static_cast<size_t>(count));
       });
+  if (warning) *warning = damage;
   return picture;
 }
 

@@ -36,19 +36,22 @@ struct Bitmap {
 // The most pixels a decoded picture may have (about 400 MB of RGB).
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 27;
 
-Bitmap DecodeJpeg(std::string_view jpeg);
+// A file that only ends early decodes, its missing rows grey; so does one
+// with corrupt coded data. Either gives libjpeg's warning ("Premature end of
+// JPEG file", "Corrupt JPEG data: …") in `warning`, else it is emptied.
+Bitmap DecodeJpeg(std::string_view jpeg, std::string* warning = nullptr);
 // Decodes a JPEG a band of at most 32 rows at a time into `band`, so that
 // each band is used while it is still in the cache: `start(width, height)`
 // comes first and may refuse the picture by returning false; then
-// `rows(band, firstRow, count)` for each band, top to bottom. A file that
-// ends before its last row is damaged. Pixels are RGB, or RGB and one unused
-// byte when `bytesPerPixel` is 4. With `buffers` 2 the bands alternate between
-// two halves of `band`, so a band handed to `rows` stays intact while the
-// next one is decoded. Throws PictureError.
-void DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
-                    const std::function<bool(int32_t, int32_t)>& start,
-                    const std::function<void(const uint8_t*, int32_t, int32_t)>& rows, int bytesPerPixel = 3,
-                    int buffers = 1);
+// `rows(band, firstRow, count)` for each band, top to bottom. Pixels are
+// RGB, or RGB and one unused byte when `bytesPerPixel` is 4. With `buffers` 2
+// the bands alternate between two halves of `band`, so a band handed to
+// `rows` stays intact while the next one is decoded. Returns the warning of
+// damaged pixels (see DecodeJpeg), empty when none; throws PictureError.
+std::string DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
+                           const std::function<bool(int32_t, int32_t)>& start,
+                           const std::function<void(const uint8_t*, int32_t, int32_t)>& rows,
+                           int bytesPerPixel = 3, int buffers = 1);
 // `quality` 1..100, 4:4:4 sampling.
 std::string EncodeJpeg(const Bitmap& picture, int quality);
 

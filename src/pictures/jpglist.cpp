@@ -113,9 +113,10 @@ bool Tjpglist::AddFile(const std::filesystem::path& path) {
 
 bool Tjpglist::AddJpeg(std::string jpeg) {
   if (Count >= SlotCount) return false;
-  Bitmap picture = DecodeJpeg(jpeg);
+  std::string warning;
+  Bitmap picture = DecodeJpeg(jpeg, &warning);
   Slot& slot = FullPictures[static_cast<size_t>(Count)];
-  slot = Slot{std::move(jpeg), Bitmap(), picture.Width, picture.Height};
+  slot = Slot{std::move(jpeg), Bitmap(), picture.Width, picture.Height, std::move(warning)};
   Thumbnails[static_cast<size_t>(Count)] = MakeThumbnail(picture);
   ++Count;
   return true;
@@ -126,7 +127,7 @@ bool Tjpglist::AddGif(std::string_view gif) {
   Bitmap strip = GifStrip(DecodeGif(gif));
   Thumbnails[static_cast<size_t>(Count)] = MakeThumbnail(strip);
   Slot& slot = FullPictures[static_cast<size_t>(Count)];
-  slot = Slot{std::string(), std::move(strip), 0, 0};
+  slot = Slot{std::string(), std::move(strip), 0, 0, std::string()};
   slot.Width = slot.Strip.Width;
   slot.Height = slot.Strip.Height;
   ++Count;

@@ -34,6 +34,7 @@ class Tjpglist {
     Bitmap Strip;
     int32_t Width = 0;
     int32_t Height = 0;
+    std::string Warning;  // the decoder's warning of damaged pixels, if any
   };
 
   Tjpglist();

@@ -22,7 +22,22 @@ std::string Lower(std::string text) {
 
 bool HasExtension(const fs::path& name, std::string_view ext) { return Lower(name.extension().string()) == ext; }
 
-// The user's picture files of a folder by name, in name order.
+// Whether name `a` comes before `b` in a folder listing: byte by byte with
+// ASCII letters upper-cased, the order in which Windows lists a folder on
+// NTFS, so that a project made there keeps its picture numbers here ("aab",
+// "arrow", "a_b", "Logo": "_" sorts after the capitals). Names that differ
+// only in case follow byte order.
+bool ListedBefore(const std::string& a, const std::string& b) {
+  const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = upper(static_cast<unsigned char>(a[i])), cb = upper(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The user's picture files of a folder by name, in listing order.
 std::vector<fs::path> FolderFiles(const fs::path& folder) {
   std::vector<fs::path> names;
   std::error_code ec;
@@ -30,7 +45,8 @@ std::vector<fs::path> FolderFiles(const fs::path& folder) {
     std::error_code typeError;
     if (it->is_regular_file(typeError)) names.push_back(it->path().filename());
   }
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(),
+            [](const fs::path& a, const fs::path& b) { return ListedBefore(a.string(), b.string()); });
   return names;
 }
 
@@ -71,7 +87,11 @@ void PictureLibrary::AddTile(const fs::path& name, UserMessages& messages) {
     return;
   }
   try {
-    if (Store.AddFile(tile.File)) tile.Slot = Store.Count - 1;
+    if (Store.AddFile(tile.File)) {
+      tile.Slot = Store.Count - 1;
+      const std::string& warning = Store.FullPictures[static_cast<size_t>(tile.Slot)].Warning;
+      if (!warning.empty()) messages.Show(Gbk("图片文件已损坏,缺少的部分显示为灰色: ") + tile.Hint + " (" + warning + ")");
+    }
   } catch (const std::exception& e) {
     messages.Show(Gbk("图片文件无法读取,已跳过: ") + tile.Hint + " (" + e.what() + ")");
   }

@@ -154,7 +154,7 @@ TEST_F(PictureLibraryTest, SdOrderAndTidying) {
 TEST_F(PictureLibraryTest, UndecodableFilesKeepTheirPlace) {
   const std::string jpeg = test::SolidJpeg(4, 4, kGreen);
   Put("1.jpg", test::SolidJpeg(2, 1, kRed));
-  Put("2.jpg", jpeg.substr(0, jpeg.size() / 2));  // truncated
+  Put("2.jpg", jpeg.substr(0, jpeg.size() / 2));  // cut inside its tables
   Put("3.gif", "GIF89a but nothing more");
   Put("4.jpg", "not a picture at all");
   Put("5.gif", test::SolidGif(1, 1, kBlack));
@@ -171,6 +171,52 @@ TEST_F(PictureLibraryTest, UndecodableFilesKeepTheirPlace) {
   const std::string idx = test::ReadFile(dir_ / "pic.idx");
   EXPECT_EQ(idx.substr(16, 24), std::string(24, '\xFF'));                                 // pictures 2 to 4 free
   EXPECT_EQ(idx.substr(40, 8), Bytes({0x00, 0x01, 0x00, 0x01, 0x00, 0x10, 0x00, 0x04}));  // picture 5 after picture 1
+}
+
+// Names that are not numbers are listed without regard to letter case, upper-cased letter by letter, so "_" (after
+// the capitals) follows "a" and "r": a project brought over keeps its picture numbers.
+TEST_F(PictureLibraryTest, NamesListedWithoutRegardToCase) {
+  for (const char* name : {"Logo", "a_b", "aab", "arrow"}) {
+    Put(std::string(name) + ".jpg", test::SolidJpeg(1, 1, kRed));
+    Put(std::string(name) + ".gif", test::SolidGif(1, 1, kRed));
+  }
+  PictureLibrary project(PictureLibraryKind::Project, dir_ / "pic", dir_.path());
+  project.RefreshList(messages_);
+  EXPECT_EQ(Hints(project), (std::vector<std::string>{"aab.gif", "arrow.gif", "a_b.gif", "Logo.gif", "aab.jpg",
+                                                      "arrow.jpg", "a_b.jpg", "Logo.jpg"}));
+  PictureLibrary sd(PictureLibraryKind::SdCard, dir_ / "pic", dir_.path());
+  sd.RefreshList(messages_);
+  EXPECT_EQ(Hints(sd), (std::vector<std::string>{"aab.jpg", "arrow.jpg", "a_b.jpg", "Logo.jpg"}));
+}
+
+// A JPEG that only ends early decodes, its missing rows grey, and is listed and written with a warning that names it.
+TEST_F(PictureLibraryTest, CutShortJpegIsUsedWithAWarning) {
+  Bitmap photo(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = photo.At(x, y);
+      p[0] = static_cast<uint8_t>(x * 4);
+      p[1] = static_cast<uint8_t>((x * y * 7) & 0xFF);
+      p[2] = static_cast<uint8_t>(y * 4);
+    }
+  const std::string jpeg = EncodeJpeg(photo, 90);
+  Put("1.jpg", jpeg.substr(0, jpeg.size() / 2));
+  PictureLibrary library(PictureLibraryKind::Project, dir_ / "pic", dir_.path());
+  library.RefreshList(messages_);
+  ASSERT_EQ(library.Tiles.size(), 1u);
+  EXPECT_EQ(library.Tiles[0].Slot, 0);
+  ASSERT_EQ(messages_.Shown.size(), 1u);
+  EXPECT_NE(messages_.Shown[0].find("1.jpg"), std::string::npos) << messages_.Shown[0];
+  EXPECT_NE(messages_.Shown[0].find("Premature end of JPEG file"), std::string::npos);
+  library.GeneratePictureData(messages_);
+  const std::string idx = test::ReadFile(dir_ / "pic.idx");
+  EXPECT_EQ(idx.substr(8, 8), Bytes({0x00, 0x40, 0x00, 0x40, 0x00, 0x10, 0x00, 0x00}));
+  const std::string data = test::ReadFile(dir_ / "pic.sbin");
+  ASSERT_EQ(data.size(), 64u * 64 * 2);
+  const Bitmap whole = DecodeJpeg(jpeg);
+  const uint8_t* topLeft = whole.At(0, 0);
+  EXPECT_EQ(data[0], static_cast<char>((topLeft[0] & 0xF8) | (topLeft[1] >> 5)));  // the rows that are there
+  EXPECT_EQ(data.substr(2 * 63 * 64 + 2 * 63, 2), "\x84\x10");  // bottom right: grey (128, 128, 128)
 }
 
 TEST_F(PictureLibraryTest, MoreThan512Pictures) {
@@ -260,11 +306,16 @@ TEST(TjpglistTest, ColumnOrderOfLargerPictures) {
       ASSERT_EQ(store.ConvertPicture(1, 0), Tjpglist::Converted::Written);
       expectColumns(store, DecodeJpeg(jpeg), mode, "jpeg " + std::to_string(w) + "x" + std::to_string(h));
     }
-    // Damage found while converting leaves the entry free and the store usable.
+    // Damage found while converting leaves the entry free and the store
+    // usable: here a second scan header in a one-scan file, which libjpeg
+    // refuses after the last row has been handed on.
     Tjpglist store;
     store.Clear();
     ASSERT_TRUE(store.AddJpeg(jpeg));
-    store.FullPictures[0].Jpeg.resize(jpeg.size() / 2);
+    const size_t sos = jpeg.find("\xFF\xDA");
+    ASSERT_NE(sos, std::string::npos);
+    const size_t sosLength = 2 + (static_cast<uint8_t>(jpeg[sos + 2]) << 8 | static_cast<uint8_t>(jpeg[sos + 3]));
+    store.FullPictures[0].Jpeg = jpeg.substr(0, jpeg.size() - 2) + jpeg.substr(sos, sosLength) + "\xFF\xD9";
     EXPECT_THROW(store.ConvertPicture(1, 0), PictureError);
     EXPECT_EQ(store.IndexArea[8], 0xFF);
     EXPECT_EQ(store.DataPos, 0u);
@@ -411,6 +462,12 @@ TEST(PictureFilesTest, JpegRoundTripAndDamage) {
   for (const std::string& bad :
        {std::string(), jpeg.substr(0, 20), jpeg.substr(0, jpeg.size() - 200), std::string("GIF89a")})
     EXPECT_THROW(DecodeJpeg(bad), PictureError) << bad.size();
+  // Cut short after its tables: the picture is there, with the warning.
+  std::string warning = "old";
+  EXPECT_EQ(DecodeJpeg(jpeg, &warning).Width, 64);
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(DecodeJpeg(jpeg.substr(0, jpeg.size() - 20), &warning).Height, 64);
+  EXPECT_EQ(warning, "Premature end of JPEG file");
 }
 
 }  // namespace
