@@ -33,15 +33,17 @@ namespace {
 
 struct TjHandle {
   tjhandle handle;
-  explicit TjHandle(tjhandle h) : handle(h) {
-    if (!handle) throw PictureError("the JPEG library could not start");
+  explicit TjHandle(tjhandle h) : handle(h) {}
+  ~TjHandle() {
+    if (handle) tjDestroy(handle);
   }
-  ~TjHandle() { tjDestroy(handle); }
 };
 
-void CheckSize(int64_t width, int64_t height) {
-  if (width <= 0 || height <= 0) throw PictureError("the picture has no pixels");
-  if (width * height > kMaxPicturePixels) throw PictureError("the picture is too large");
+// Why a picture of this size cannot be held; empty when it can.
+std::string SizeProblem(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return "the picture has no pixels";
+  if (width * height > kMaxPicturePixels) return "the picture is too large";
+  return "";
 }
 
 // libjpeg's error manager that jumps back instead of ending the program, and
@@ -128,20 +130,20 @@ std::string DecodeBands(std::string_view jpeg, std::vector<uint8_t>& band,
 
 }  // namespace
 
-std::string DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
-                           const std::function<bool(int32_t, int32_t)>& start,
-                           const std::function<void(const uint8_t*, int32_t, int32_t)>& rows, int bytesPerPixel,
-                           int buffers) {
+Result<std::string> DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
+                                   const std::function<bool(int32_t, int32_t)>& start,
+                                   const std::function<void(const uint8_t*, int32_t, int32_t)>& rows,
+                                   int bytesPerPixel, int buffers) {
   std::string warning;
   const std::string error = DecodeBands(jpeg, band, start, rows, bytesPerPixel, buffers, warning);
-  if (!error.empty()) throw PictureError("not a readable JPEG picture (" + error + ")");
+  if (!error.empty()) return Result<std::string>::Failure("not a readable JPEG picture (" + error + ")");
   return warning;
 }
 
-Bitmap DecodeJpeg(std::string_view jpeg, std::string* warning) {
+Result<Bitmap> DecodeJpeg(std::string_view jpeg, std::string* warning) {
   Bitmap picture;
   std::vector<uint8_t> band;
-  const std::string damage = DecodeJpegRows(
+  const Result<std::string> damage = DecodeJpegRows(
       jpeg, band,
       [&](int32_t width, int32_t height) {
         picture = Bitmap(width, height, 0, 0, 0);
@@ -150,19 +152,23 @@ Bitmap DecodeJpeg(std::string_view jpeg, std::string* warning) {
       [&](const uint8_t* rows, int32_t first, int32_t count) {
         std::memcpy(picture.At(0, first), rows, static_cast<size_t>(picture.Width) * 3 * static_cast<size_t>(count));
       });
-  if (warning) *warning = damage;
+  if (!damage) return damage.Outcome();
+  if (warning) *warning = *damage;
   return picture;
 }
 
-std::string EncodeJpeg(const Bitmap& picture, int quality) {
-  CheckSize(picture.Width, picture.Height);
+Result<std::string> EncodeJpeg(const Bitmap& picture, int quality) {
+  if (const std::string problem = SizeProblem(picture.Width, picture.Height); !problem.empty())
+    return Result<std::string>::Failure(problem);
   TjHandle encoder(tjInitCompress());
+  if (!encoder.handle) return Result<std::string>::Failure("the JPEG library could not start");
   unsigned char* out = nullptr;
   unsigned long size = 0;
   if (tjCompress2(encoder.handle, picture.Rgb.data(), picture.Width, 0, picture.Height, TJPF_RGB, &out, &size,
                   TJSAMP_444, std::clamp(quality, 1, 100), 0) != 0) {
     tjFree(out);
-    throw PictureError(std::string("the JPEG picture could not be made (") + tjGetErrorStr2(encoder.handle) + ")");
+    return Result<std::string>::Failure(std::string("the JPEG picture could not be made (") +
+                                        tjGetErrorStr2(encoder.handle) + ")");
   }
   std::string bytes(reinterpret_cast<const char*>(out), size);
   tjFree(out);
@@ -198,25 +204,29 @@ struct GifCloser {
 
 }  // namespace
 
-GifPicture DecodeGif(std::string_view bytes) {
+Result<GifPicture> DecodeGif(std::string_view bytes) {
+  using Failed = Result<GifPicture>;
   MemoryReader reader{bytes};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, ReadFromMemory, &error));
-  if (!gif) throw PictureError(std::string("not a GIF picture (") + GifReason(error) + ")");
+  if (!gif) return Failed::Failure(std::string("not a GIF picture (") + GifReason(error) + ")");
   if (DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1)
-    throw PictureError(std::string("the GIF data is damaged (") + GifReason(gif->Error) + ")");
+    return Failed::Failure(std::string("the GIF data is damaged (") + GifReason(gif->Error) + ")");
   GifPicture picture;
   picture.Width = gif->SWidth;
   picture.Height = gif->SHeight;
-  CheckSize(picture.Width, picture.Height);
+  if (const std::string problem = SizeProblem(picture.Width, picture.Height); !problem.empty())
+    return Failed::Failure(problem);
   if (int64_t{picture.Width} * picture.Height * gif->ImageCount > kMaxPicturePixels)
-    throw PictureError("the GIF is too large");
+    return Failed::Failure("the GIF is too large");
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& saved = gif->SavedImages[i];
     const GifImageDesc& desc = saved.ImageDesc;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (!map || !saved.RasterBits || desc.Width <= 0 || desc.Height <= 0)
-      throw PictureError("the GIF frame " + std::to_string(i) + " has no pixels or no colour table");
+      return Failed::Failure("the GIF frame " + std::to_string(i) + " has no pixels or no colour table");
+    if (int64_t{desc.Width} * desc.Height > kMaxPicturePixels)
+      return Failed::Failure("the GIF frame " + std::to_string(i) + " is too large");
     GraphicsControlBlock control{};
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     DGifSavedExtensionToGCB(gif.get(), i, &control);
