@@ -54,8 +54,9 @@ Result<std::vector<fs::path>> FolderFiles(const fs::path& folder) {
   return names;
 }
 
-// Writes the data and index files, both or neither: each goes to a temporary
-// file first, and only when both are there do they replace the old pair.
+// Writes the data and index files: each goes to a temporary file first, and
+// only when both are written do they replace the old pair, so that a full
+// disk or a folder that cannot be written leaves the old pair as it was.
 Status WriteFilePair(const fs::path& dataFile, std::string_view data, const fs::path& indexFile,
                      std::string_view index) {
   const fs::path temporary[2] = {TemporarySibling(dataFile), TemporarySibling(indexFile)};
