@@ -20,7 +20,7 @@ Tglobal::Tglobal(std::filesystem::path home, UserMessages& messages)
 
 void Tglobal::Start() {
   ReceiveBuffer.Clear();
-  LinkState = 0;
+  LinkState = LinkState::NoDisplay;
   ProjectFile.clear();
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(Workspace(), ec))) {
@@ -77,13 +77,14 @@ bool Tglobal::SaveWorkspace() {
 }
 
 void Tglobal::UpdateMenus() {
-  if (!ProjectOpen()) LinkState = 0;
+  if (!ProjectOpen()) LinkState = LinkState::NoDisplay;
   if (MenusChanged) MenusChanged();
 }
 
 void Tglobal::RefreshMain() {
   UpdateMenus();
   if (ProjectOpen()) RebuildImage();
+  if (MainRefreshed) MainRefreshed();
 }
 
 void Tglobal::Refresh() {

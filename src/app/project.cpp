@@ -97,8 +97,8 @@ bool SaveProjectAs(Tglobal& g, std::string_view path) {
 bool CloseProject(Tglobal& g) {
   if (!ConfirmSaveOpenProject(g)) return false;
   g.ProjectFile.clear();
-  if (g.LinkState == 1 && g.ClosePort) g.ClosePort();
-  g.LinkState = 0;
+  if (g.Connected() && g.ClosePort) g.ClosePort();
+  g.LinkState = LinkState::NoDisplay;
   g.Store.Clear();
   DeleteFolder(g.Workspace());
   g.UpdateMenus();

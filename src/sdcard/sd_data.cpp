@@ -14,8 +14,8 @@ constexpr size_t kMegabyte = 1048576;
 
 }  // namespace
 
-Status SdRomAllowed(int32_t linkState) {
-  return linkState == 1 ? Status::Success() : Status::Failure(Gbk("需要先连接串口屏,才能生成!"));
+Status SdRomAllowed(LinkState linkState) {
+  return linkState == LinkState::Connected ? Status::Success() : Status::Failure(Gbk("需要先连接串口屏,才能生成!"));
 }
 
 SdRomJob PrepareSdRomData(const Trom& rom, const std::filesystem::path& outputFolder) {

@@ -17,6 +17,7 @@
 
 #include "base/job.h"
 #include "base/result.h"
+#include "device/link_state.h"
 #include "pictures/picture_library.h"
 
 namespace panelcraft {
@@ -33,10 +34,10 @@ class SdPictureLibrary : public PictureLibrary {
       : PictureLibrary(PictureLibraryKind::SdCard, SdFolder(home) / "pic", SdFolder(home)) {}
 };
 
-// The ROM upgrade data is made only while a display is connected (LinkState
-// 1; the offline design mode does not count): otherwise the failure
+// The ROM upgrade data is made only while a display is connected (the
+// offline design mode does not count): otherwise the failure
 // "需要先连接串口屏,才能生成!".
-Status SdRomAllowed(int32_t linkState);
+Status SdRomAllowed(LinkState linkState);
 
 // The inputs of one ROM upgrade data run.
 struct SdRomJob {

@@ -123,11 +123,11 @@ TEST(Project, ClosingWhileConnectedClosesThePort) {
   PrepareNewProject(*p.g);
   int closed = 0;
   p.g->ClosePort = [&] { ++closed; };
-  p.g->LinkState = 1;
+  p.g->LinkState = LinkState::Connected;
   p.messages.Answer = false;
   ASSERT_TRUE(CloseProject(*p.g));
   EXPECT_EQ(closed, 1);
-  EXPECT_EQ(p.g->LinkState, 0);
+  EXPECT_EQ(p.g->LinkState, LinkState::NoDisplay);
 }
 
 TEST(Parameters, OnlyTheSevenBaudTextsAreAccepted) {

@@ -58,12 +58,12 @@ TEST(SdRomDataTest, WritesTheSnapshotOfTheFirstMegabytes) {
 }
 
 TEST(SdRomDataTest, OnlyWithAConnectedDisplay) {
-  for (int linkState : {0, 2}) {
-    const Status allowed = SdRomAllowed(linkState);
-    EXPECT_FALSE(allowed) << linkState;
+  for (LinkState state : {LinkState::NoDisplay, LinkState::OfflineDesign}) {
+    const Status allowed = SdRomAllowed(state);
+    EXPECT_FALSE(allowed) << static_cast<int>(state);
     EXPECT_EQ(allowed.Message(), Gbk("需要先连接串口屏,才能生成!"));
   }
-  EXPECT_TRUE(SdRomAllowed(1));
+  EXPECT_TRUE(SdRomAllowed(LinkState::Connected));
 }
 
 class SdCliTest : public ::testing::Test {
