@@ -51,8 +51,8 @@ class Tglobal {
   Tcmd Cmd;          // statement catalogue, parser and interpreter
   PageList Pages;    // the 128 pages as the console lists them
 
-  // Shared state (GBK texts).
-  std::string ProjectFile;  // empty: no project is open
+  // Shared state (GBK texts apart from the path).
+  std::filesystem::path ProjectFile;  // empty: no project is open
   std::string ProjectName;
   int32_t MinFontsize = 0;
   int32_t PicSize = 0;

@@ -24,6 +24,7 @@ bool JobRunner::StartErased(std::function<void()> run, std::function<void()> app
   bool expected = false;
   if (!busy_.compare_exchange_strong(expected, true)) return false;
   Wait();  // the previous worker has handed over its result already
+  stop_ = false;
   emit BusyChanged(true);
   worker_ = std::thread([this, run = std::move(run), apply = std::move(apply)]() mutable {
     run();

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/job.h"
+
 namespace panelcraft::ui {
 
 class JobRunner : public QObject {
@@ -28,6 +30,10 @@ class JobRunner : public QObject {
                        [apply = std::move(apply), result] { apply(std::move(*result)); });
   }
   bool Busy() const { return busy_; }
+  // The running job's stop flag (cleared when a job starts); the stop
+  // buttons and the program's end set it.
+  const StopFlag& Stop() const { return stop_; }
+  void RequestStop() { stop_ = true; }
   // Waits for the running job to end (program end, tests).
   void Wait();
 
@@ -40,6 +46,7 @@ class JobRunner : public QObject {
  private:
   bool StartErased(std::function<void()> run, std::function<void()> apply);
   std::atomic<bool> busy_{false};
+  StopFlag stop_{false};
   std::thread worker_;
 };
 

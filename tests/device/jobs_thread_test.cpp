@@ -9,7 +9,9 @@
 
 #include "app/global.h"
 #include "app/link_jobs.h"
+#include "base/files.h"
 #include "base/text.h"
+#include "fonts/font_run.h"
 #include "scripted_link.h"
 #include "support/temp_dir.h"
 
@@ -97,6 +99,23 @@ TEST_F(JobsOnAWorker, SearchAndUploadNeverTouchTheContext) {
   EXPECT_TRUE(std::equal(flash.begin() + slots, flash.begin() + slots + 128 * Trom::PageSlotSize,
                          input->Image->Image.begin() + slots));
   EXPECT_EQ(messages.Shown.back(), Gbk("上传完成!"));
+}
+
+TEST_F(JobsOnAWorker, TheFontRunNeverTouchesTheContext) {
+  g.Store.Put("hz24memo", Gbk("你好世界"));
+  g.Store.Put("asc24memo", "Panelcraft");
+  g.Store.PutInt("asc24bf", 1);
+  const FontRunInput input = PrepareFontRun(g.Store, g.Rom, g.Workspace());
+  JobSink sink;
+  std::vector<std::string> log;
+  sink.OnLog([&](const std::string& line) { log.push_back(line); });
+  FontRunReport report;
+  OnWorker([&] { report = RunFontJob(input, sink, stop); }, [&] { UseTheContext(); });
+  const FontRunApplied applied = ApplyFontRun(report, g.Rom, g.BuildInputs());
+  ASSERT_TRUE(applied.Rebuilt.has_value());
+  EXPECT_TRUE(applied.Rebuilt->Ok);
+  EXPECT_FALSE(log.empty());
+  EXPECT_GT(FileSizeOrMinusOne(g.Workspace() / "mini.sbin"), 0);
 }
 
 TEST_F(JobsOnAWorker, AStopFromTheUiThreadEndsTheUpload) {
