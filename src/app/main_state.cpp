@@ -1,6 +1,7 @@
 #include "app/main_state.h"
 
 #include "app/global.h"
+#include "base/files.h"
 #include "base/text.h"
 
 namespace panelcraft {
@@ -37,7 +38,7 @@ StatusTexts StatusFor(const Tglobal& g) {
   }
   s.MiddleScale = std::to_string(rom.MemorySize / 2) + "M";
   s.EndScale = std::to_string(rom.MemorySize) + "M";
-  if (g.ProjectOpen()) s.ProjectLabel = g.ProjectName + "(" + g.ProjectFile + ")";
+  if (g.ProjectOpen()) s.ProjectLabel = g.ProjectName + "(" + TextFromPath(g.ProjectFile) + ")";
   return s;
 }
 

@@ -15,6 +15,7 @@
 #include "app/ui/parameter_editor.h"
 #include "app/ui/placeholder.h"
 #include "app/ui/project_dialogs.h"
+#include "app/ui/splash.h"
 #include "app/ui/start_page.h"
 #include "app/ui/web_page_window.h"
 #include "base/text.h"
@@ -232,7 +233,8 @@ void MainWindow::UpdateStatus() {
   device_->setText(FromGbk(s.Device));
   middleScale_->setText(FromGbk(s.MiddleScale));
   endScale_->setText(FromGbk(s.EndScale));
-  project_->setText(g.ProjectOpen() ? FromGbk(s.ProjectLabel) : QString());
+  // The file as the file system names it: a name without a GBK form shows whole.
+  project_->setText(g.ProjectOpen() ? FromGbk(g.ProjectName) + "(" + FromPath(g.ProjectFile) + ")" : QString());
   bar_->SetColumns(g.Rom.MemoryBarColumns(), g.Rom.MemorySize);
 }
 
@@ -244,7 +246,7 @@ void MainWindow::NewProject() {
   if (!ConfirmSaveOpenProject(g)) return;
   NewProjectDialog dialog(*this);
   RunNewProjectDialog(dialog);
-  PrepareNewProject(g);
+  (void)PrepareNewProject(g);
   ShowStartPage();
 }
 
@@ -255,21 +257,21 @@ void MainWindow::OpenProject() {
 }
 
 void MainWindow::OpenProjectFile(const QString& path) {
-  panelcraft::OpenProject(g, ToGbk(path));
+  (void)panelcraft::OpenProject(g, ToPath(path));
   ShowStartPage();
 }
 
-void MainWindow::SaveProject() { panelcraft::SaveProject(g); }
+void MainWindow::SaveProject() { (void)panelcraft::SaveProject(g); }
 
 void MainWindow::SaveProjectAs() {
   g.Refresh();
-  const QString path = ChooseFile(FileChoice::SaveProjectAs, FromGbk(g.ProjectFile));
+  const QString path = ChooseFile(FileChoice::SaveProjectAs, FromPath(g.ProjectFile));
   if (path.isEmpty()) return;
-  panelcraft::SaveProjectAs(g, ToGbk(path));
+  (void)panelcraft::SaveProjectAs(g, ToPath(path));
 }
 
 void MainWindow::CloseProject() {
-  panelcraft::CloseProject(g);
+  (void)panelcraft::CloseProject(g);
   ShowStartPage();
 }
 
@@ -296,6 +298,23 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
     Nav.ShowChild(std::string(name));
     ok = grab().save(QDir(dir).filePath(QString::fromUtf8(name.data(), static_cast<int>(name.size())) + ".png")) && ok;
   }
+  auto save = [&dir](QWidget& w, const char* name) { return w.grab().save(QDir(dir).filePath(name)); };
+  // The start page's flow panel shows in the design stage.
+  if (g.ProjectOpen()) {
+    const LinkState link = g.LinkState;
+    g.LinkState = LinkState::OfflineDesign;
+    Nav.ShowChild("start");
+    ok = save(*this, "start-flow.png") && ok;
+    g.LinkState = link;
+    start_->Refresh();
+  }
+  NewProjectDialog dialog(*this);
+  dialog.Name->setText("Demo");
+  dialog.adjustSize();
+  ok = save(dialog, "newprj.png") && ok;
+  Splash splash;
+  splash.SetStatus("检测是否有版本升级...");
+  ok = save(splash, "splash.png") && ok;
   Nav.ShowChild(front);
   return ok;
 }

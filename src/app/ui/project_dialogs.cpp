@@ -77,7 +77,7 @@ void NewProjectDialog::Browse() {
 }
 
 void NewProjectDialog::Create() {
-  if (AcceptNewProjectDialog(main_.g, ToGbk(Name->text()), ToGbk(File->text()))) accept();
+  if (AcceptNewProjectDialog(main_.g, ToGbk(Name->text()), ToPath(File->text()))) accept();
 }
 
 }  // namespace panelcraft::ui
