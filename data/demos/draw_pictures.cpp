@@ -259,9 +259,13 @@ int main(int argc, char** argv) {
   fs::create_directories(folder, ec);
   for (size_t i = 0; i < pictures.size(); ++i) {
     const fs::path file = folder / (std::to_string(i + 1) + ".jpg");
-    const std::string jpeg = panelcraft::EncodeJpeg(pictures[i], 92);
+    const auto jpeg = panelcraft::EncodeJpeg(pictures[i], 92);
+    if (!jpeg) {
+      std::cerr << "cannot encode " << file << ": " << jpeg.Message() << "\n";
+      return 1;
+    }
     std::ofstream out(file, std::ios::binary);
-    if (!out.write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()))) {
+    if (!out.write(jpeg->data(), static_cast<std::streamsize>(jpeg->size()))) {
       std::cerr << "cannot write " << file << "\n";
       return 1;
     }
