@@ -91,8 +91,7 @@ void RunPage(benchmark::State& state) {
   cmd.Display.ReloadFontHeader();
   cmd.Display.SetSurface(&surface);
   cmd.Display.PageSource = [&s](int) { return s.menuPage; };
-  cmd.DisplayWidth = kWidth;
-  cmd.DisplayHeight = kHeight;
+  cmd.SetDisplaySize(kWidth, kHeight);
   for (auto _ : state) {
     cmd.RunStatementList(s.page);
     benchmark::DoNotOptimize(surface.Pixels().data());

@@ -32,9 +32,9 @@ uint16_t Tgd::ToRgb565(int red, int green, int blue) {
   return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | ((blue & 0xFF) >> 3));
 }
 
-SurfaceColour Tgd::P(int32_t c) const {
-  return Palette[static_cast<size_t>(((c % PaletteSize) + PaletteSize) % PaletteSize)];
-}
+size_t Tgd::ColourIndex(int32_t c) { return static_cast<size_t>(((c % PaletteSize) + PaletteSize) % PaletteSize); }
+
+SurfaceColour Tgd::P(int32_t c) const { return Palette[ColourIndex(c)]; }
 
 void Tgd::InitPalette() {
   for (int i = 0; i < PaletteSize; ++i) Palette[i] = ToSurfaceColour(InitialPalette[i]);
@@ -116,7 +116,19 @@ void Tgd::SetArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   AreaBottom = bottom;
 }
 
+void Tgd::SetPaletteColour(int32_t c, int32_t v) {
+  Palette[ColourIndex(c)] = ToSurfaceColour(static_cast<uint32_t>(v) & 0xFFFF);
+}
+
 void Tgd::Clear(int32_t c) { FillRect(0, 0, DisplayWidth, DisplayHeight, c); }
+
+void Tgd::ClearScreen(int32_t c) {
+  Clear(c);
+  for (TouchArea& area : TouchAreas) area.Width = 0;
+  InputMode = 0;
+  for (BackgroundSlot& slot : Slots) slot.Picture = 0;
+  SampleCount = 0;
+}
 
 void Tgd::OutlineRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
   // Four lines without end points: each sets the corner it starts from, so
@@ -135,27 +147,56 @@ void Tgd::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int
   if (surface_) surface_->FillRect(left, top, right, bottom, P(c));
 }
 
-void Tgd::DrawBox() {
-  OutlineRect(PosX, PosY, PosX2, PosY2, ForeColour);
-  SetArea(PosX, PosY, PosX2, PosY2);
+void Tgd::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
+  PosX = x1;
+  PosY = y1;
+  PosX2 = x2;
+  PosY2 = y2;
+  ForeColour = c;
+  OutlineRect(x1, y1, x2, y2, c);
+  SetArea(x1, y1, x2, y2);
 }
 
-void Tgd::FillBox() {
-  FillRect(PosX, PosY, PosX2, PosY2, ForeColour);
-  SetArea(PosX, PosY, PosX2, PosY2);
+void Tgd::FillBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
+  PosX = x1;
+  PosY = y1;
+  PosX2 = x2;
+  PosY2 = y2;
+  ForeColour = c;
+  FillRect(x1, y1, x2, y2, c);
+  SetArea(x1, y1, x2, y2);
 }
 
-void Tgd::DrawWin8Box() {
-  const int32_t scheme = ForeColour;
-  ForeColour = scheme + 50;
-  FillBox();
-  ForeColour = scheme + 40;
-  DrawBox();
+void Tgd::DrawRoundBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r, int32_t c) {
+  Radius = r;
+  DrawBox(x1, y1, x2, y2, c);
 }
 
-void Tgd::DrawLine() { LineTo(PosX, PosY, PosX2, PosY2, ForeColour); }
+void Tgd::FillRoundBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r, int32_t c) {
+  Radius = r;
+  FillBox(x1, y1, x2, y2, c);
+}
 
-void Tgd::DrawPoint() { Put(PosX, PosY, P(ForeColour)); }
+void Tgd::DrawWin8Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t scheme) {
+  FillBox(x1, y1, x2, y2, scheme + 50);
+  DrawBox(x1, y1, x2, y2, scheme + 40);
+}
+
+void Tgd::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
+  PosX = x1;
+  PosY = y1;
+  PosX2 = x2;
+  PosY2 = y2;
+  ForeColour = c;
+  LineTo(x1, y1, x2, y2, c);
+}
+
+void Tgd::DrawPoint(int32_t x, int32_t y, int32_t c) {
+  PosX = x;
+  PosY = y;
+  ForeColour = c;
+  Put(x, y, P(c));
+}
 
 void Tgd::DrawCircle(int32_t x, int32_t y, int32_t r, int32_t c) {
   const SurfaceColour colour = P(c);

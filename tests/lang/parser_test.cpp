@@ -161,8 +161,7 @@ TEST(ReadArguments, PositionsAndOrigin) {
   EXPECT_EQ(cmd.LastText, std::string(103, 'b'));
   EXPECT_EQ(cmd.ReadPos, 4 + 103);
   // Coordinates add the origin, plain numbers do not.
-  cmd.OriginX = 160;
-  cmd.OriginY = 120;
+  cmd.Display.SetOrigin(160, 120);
   EXPECT_EQ(ReadAll(cmd, "BOX(0,0,10,10,1)", "xyxyn"), "160|120|170|130|1");
   // Reading before the start or far past the end yields nothing.
   cmd.BeginReading("BOX(1)", -3);

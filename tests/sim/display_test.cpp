@@ -206,8 +206,7 @@ TEST_F(DisplayTest, StatementListsRunInOrder) {
 
 TEST_F(DisplayTest, NoSurfaceAndNoRomDrawNothingAndNeverFault) {
   Tcmd alone;
-  alone.DisplayWidth = 100;
-  alone.DisplayHeight = 100;
+  alone.SetDisplaySize(100, 100);
   for (const char* s : {"CLS(1)", "BOX(0,0,10,10,1)", "DS16(0,0,'ab',1)", "PIC(0,0,1)", "DQX(0,0,10,10,10,10)"})
     alone.RunStatement(s);
   EXPECT_EQ(alone.ReportRight, 100);  // the curve's area

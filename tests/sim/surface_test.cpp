@@ -40,7 +40,9 @@ TEST(Surface, PngAndPpmHoldThePixels) {
   s.SetPixel(2, 1, {1, 2, 3});
   EXPECT_EQ(EncodePpm(s), std::string("P6\n3 2\n255\n\xF8\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x01\x02\x03", 29));
 
-  const std::string png = EncodePng(s);
+  const Result<std::string> encoded = EncodePng(s);
+  ASSERT_TRUE(encoded) << encoded.Message();
+  const std::string& png = *encoded;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
@@ -51,7 +53,7 @@ TEST(Surface, PngAndPpmHoldThePixels) {
   EXPECT_EQ(image.height, 2u);
   EXPECT_EQ(pixels, (std::vector<uint8_t>{248, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3}));
 
-  EXPECT_THROW(EncodePng(Surface(0, 0)), std::invalid_argument);
+  EXPECT_FALSE(EncodePng(Surface(0, 0)));
 }
 
 }  // namespace
