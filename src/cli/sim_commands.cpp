@@ -56,8 +56,7 @@ DisplayView MakeView(Context& c, Size size) {
 void RunOne(Context& c, Tcmd& cmd, const std::string& statement) {
   cmd.RunStatement(statement);
   if (cmd.ReportStopped)
-    c.messages.Show(statement + ": drawing stopped after " + std::to_string(Tcmd::StatementBudget) +
-                    " statements run by menu pages");
+    c.messages.Show(statement + ": the menu stopped drawing: its pages ran more than one statement may");
 }
 
 void Finish(Context& c, const Surface& surface, const std::optional<std::string>& output) {

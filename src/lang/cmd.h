@@ -154,13 +154,19 @@ class Tcmd {
   // fields before it rebuilds a statement from a frame.
   int32_t FrameWidth = 0, FrameHeight = 0;
 
-  // The statements one statement may run, itself included: a menu runs its
-  // page once and then once for each row it draws (at most 128), and a page
-  // of 1023 bytes holds at most 511 statements, so every menu whose page
-  // draws no menu itself stays whole. A page that shows menus of its own
-  // (each of them running the page again for every row) is cut off here
-  // instead of taking time that grows with the square of its length.
+  // What one statement may set off through menu pages. A menu runs its page
+  // once and then once for each row it draws (at most 128); a page that
+  // shows menus of its own has each of them run the page again for every
+  // row, which grows with the square of the page's length. Past either
+  // budget the statements of menu pages are skipped and the menu stops
+  // drawing.
+  // Statements, itself included: a page of 1023 bytes holds at most 511
+  // statements, so every menu whose page shows no menu itself stays whole.
   static constexpr int64_t StatementBudget = 1 + (Tgd::MaxMenuRowsDrawn + 1) * 512;
+  // Drawing work (Tgd::Work): enough for a menu of 128 rows whose page fills
+  // a whole 800 x 480 screen each time it runs; at most about half a second
+  // of drawing.
+  static constexpr uint64_t WorkBudget = uint64_t{1} << 26;
 
   // Makes the display (palette and font header read), builds the catalogue
   // and lets RunStatementList and the display's menus run statements here.
@@ -184,8 +190,9 @@ class Tcmd {
   // The byte at a 1-based position, or -1 outside the statement.
   int ByteAt(int32_t position) const;
 
-  int depth_ = 0;         // statements running inside each other
-  int64_t executed_ = 0;  // statements run for the outermost one
+  int depth_ = 0;           // statements running inside each other
+  int64_t executed_ = 0;    // statements run for the outermost one
+  uint64_t workStart_ = 0;  // the display's work when it began
 };
 
 }  // namespace panelcraft

@@ -275,9 +275,10 @@ void Tcmd::MakeInterpreter() {
 void Tcmd::RunStatement(std::string_view statement) {
   if (depth_ == 0) {
     executed_ = 0;
+    workStart_ = Display.Work();
     ReportStopped = false;
   }
-  if (executed_ >= StatementBudget) {
+  if (executed_ >= StatementBudget || Display.Work() - workStart_ >= WorkBudget) {
     ReportStopped = true;
     return;
   }

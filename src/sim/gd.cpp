@@ -1,6 +1,7 @@
 // The virtual display: palette, colour conversion, reading the ROM image and
 // the plain drawing operations.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -71,6 +72,7 @@ void Tgd::ReloadFontHeader() {
 
 void Tgd::ReadImage(int64_t address, int n) {
   n = std::clamp(n, 0, ReadWindowSize);
+  work_ += 1 + static_cast<uint64_t>(n) / 8;
   if (address < 0) address = ImageEnd;
   const size_t size = rom_ ? rom_->Image.size() : 0;
   if (address < ImageEnd - n && static_cast<uint64_t>(address) + static_cast<uint64_t>(n) <= size) {
@@ -82,6 +84,7 @@ void Tgd::ReadImage(int64_t address, int n) {
 
 void Tgd::ReadColumn(int64_t address, int n) {
   n = std::clamp(n, 0, ColumnWindowSize);
+  work_ += 1 + static_cast<uint64_t>(n) / 8;
   const size_t size = rom_ ? rom_->Image.size() : 0;
   if (address >= 0 && address < ImageEnd - n && static_cast<uint64_t>(address) + static_cast<uint64_t>(n) <= size)
     std::memcpy(ColumnWindow.data(), rom_->Image.data() + address, static_cast<size_t>(n));
@@ -139,12 +142,25 @@ void Tgd::OutlineRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c)
   LineTo(x2, y1, x1, y1, c);
 }
 
+int64_t Tgd::AreaOnSurface(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+  if (!surface_) return 0;
+  const int64_t w = std::min<int64_t>(right, surface_->Width()) - std::max<int64_t>(left, 0);
+  const int64_t h = std::min<int64_t>(bottom, surface_->Height()) - std::max<int64_t>(top, 0);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
 void Tgd::LineTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
-  if (surface_) surface_->Line(Clip(x1), Clip(y1), Clip(x2), Clip(y2), P(c));
+  if (!surface_) return;
+  // The surface steps along the line only where it lies on the surface.
+  const int64_t length = std::max(std::abs(int64_t{x2} - x1), std::abs(int64_t{y2} - y1));
+  work_ += 1 + static_cast<uint64_t>(std::min<int64_t>(length, int64_t{surface_->Width()} + surface_->Height()));
+  surface_->Line(Clip(x1), Clip(y1), Clip(x2), Clip(y2), P(c));
 }
 
 void Tgd::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t c) {
-  if (surface_) surface_->FillRect(left, top, right, bottom, P(c));
+  if (!surface_) return;
+  work_ += 1 + static_cast<uint64_t>(AreaOnSurface(left, top, right, bottom));
+  surface_->FillRect(left, top, right, bottom, P(c));
 }
 
 void Tgd::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
@@ -221,8 +237,11 @@ void Tgd::DrawCircle(int32_t x, int32_t y, int32_t r, int32_t c) {
 }
 
 void Tgd::FillCircle(int32_t x, int32_t y, int32_t r, int32_t c) {
-  if (surface_)
-    surface_->FillEllipse(Clip(int64_t{x} - r), Clip(int64_t{y} - r), Clip(int64_t{x} + r), Clip(int64_t{y} + r), P(c));
+  if (!surface_) return;
+  const int left = Clip(int64_t{x} - r), top = Clip(int64_t{y} - r), right = Clip(int64_t{x} + r),
+            bottom = Clip(int64_t{y} + r);
+  work_ += 1 + static_cast<uint64_t>(AreaOnSurface(left, top, right, bottom));
+  surface_->FillEllipse(left, top, right, bottom, P(c));
 }
 
 }  // namespace panelcraft

@@ -175,6 +175,11 @@ class Tgd {
   // n bytes (at most 128) into the column window; unchanged when outside.
   void ReadColumn(int64_t address, int n);
   PictureEntry ReadPictureEntry(int32_t pn);
+  // The drawing work done since the display was made: pixels visited (drawn
+  // or clipped), glyph index entries scanned and bytes read from the image
+  // / 8. It grows by roughly the time drawing takes, whatever is drawn; the
+  // interpreter bounds what one statement may do with it.
+  uint64_t Work() const { return work_; }
 
   // ---- Colours and plain drawing (gd.cpp) ------------------------------------
   void SetBackColour(int32_t c) { BackColour = c; }  // SBC
@@ -271,10 +276,13 @@ class Tgd {
 
  private:
   void Put(int64_t x, int64_t y, SurfaceColour c) {
+    ++work_;
     if (surface_ && x >= 0 && y >= 0 && x < surface_->Width() && y < surface_->Height())
       surface_->SetPixel(static_cast<int>(x), static_cast<int>(y), c);
   }
   static int Clip(int64_t v);
+  // Pixels of the rectangle (right and bottom excluded) on the surface.
+  int64_t AreaOnSurface(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
   static size_t ColourIndex(int32_t c);  // modulo 64
   bool RightLimitCuts() const { return RightLimit > OriginX; }
   // Reads the big-endian colour value at byte k of a window.
@@ -312,6 +320,7 @@ class Tgd {
   Surface* surface_ = nullptr;
   const Trom* rom_ = nullptr;
   int menuDepth_ = 0;
+  uint64_t work_ = 0;
 };
 
 }  // namespace panelcraft

@@ -98,6 +98,7 @@ bool Tgd::SmallFontLookup(int m, int lead, int trail, int64_t* glyphAddress, int
   for (int entry = 0; entry < 513; ++entry) {
     if (entry % entriesPerRead == 0) ReadImage(table + int64_t{entry} * 4, ReadWindowSize);
     const uint8_t* e = &ReadWindow[static_cast<size_t>(entry % entriesPerRead) * 4];
+    ++work_;
     if (e[0] == 0xFF) return false;
     if (lead == 0 ? e[1] == trail : (e[0] == lead && e[1] == trail)) {
       *width = e[0];
@@ -153,6 +154,7 @@ void Tgd::PaintGlyph(int m, int n) {
   if (!surface_) return;
   const int b = ColumnBytes(m), dots = ColumnDots(m);
   const SurfaceColour ink = P(ForeColour), paper = P(BackColour);
+  work_ += static_cast<uint64_t>(n) * static_cast<uint64_t>(dots);
   // Only the part on the surface is visited; bytes beyond the read window
   // (glyphs larger than it) count as clear.
   const int64_t x0 = PosX, y0 = PosY;
@@ -391,6 +393,7 @@ void Tgd::DrawPicture(int32_t pn) {
   if (!pic.HasData() || !surface_) return;
   // Column by column from the top, the data read 512 bytes at a time.
   const int64_t total = int64_t{pic.Width} * pic.Height;
+  work_ += static_cast<uint64_t>(total);
   const int64_t x0 = PosX, y0 = PosY;
   const int sw = surface_->Width(), sh = surface_->Height();
   int64_t x = 0, y = 0;
@@ -417,6 +420,7 @@ void Tgd::DrawIcon(int32_t x, int32_t y, int32_t n, int32_t rows, int32_t cols, 
   const int64_t r = n / cols, q = n % cols;
   SetArea(x, y, x + iw, y + ih);
   if (!pic.HasData()) return;
+  work_ += static_cast<uint64_t>(std::max(iw, 0)) * static_cast<uint64_t>(std::max(ih, 0));
   for (int32_t i = 0; i < iw; ++i) {
     const int64_t column = pic.Address + ((q * iw + i) * pic.Height + r * ih) * 2;
     // Icons taller than the read window are read in several pieces.
@@ -436,6 +440,7 @@ void Tgd::DrawCut(int32_t cx, int32_t cy, int32_t w, int32_t h) {
   PosY2 = PosY + h;
   SetArea(PosX, PosY, PosX + w, PosY + h);
   if (!pic.HasData()) return;
+  work_ += static_cast<uint64_t>(std::max(w, 0)) * static_cast<uint64_t>(std::max(h, 0));
   // Every row of the cut is drawn, reading each column in pieces that fit
   // the read window.
   for (int32_t k = 0; k < w; ++k) {
