@@ -312,6 +312,8 @@ class Tgd {
   void PaintGlyph(int m, int n);
   // Draws a column of `count` colour values from the read window.
   void PaintColumn(int64_t x, int64_t y, int count);
+  // The slot of touch area n: areas 0 and 32 share slot 31.
+  static int32_t TouchSlot(int32_t n) { return (n - 1) & 31; }
   // Puts a touch area into its slot and draws it.
   void PlaceTouchArea(int32_t n, const TouchArea& area);
   // Rows x row height, held far inside the integer range.

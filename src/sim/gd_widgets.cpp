@@ -9,7 +9,7 @@ namespace panelcraft {
 
 void Tgd::SetButton(int32_t n, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t type) {
   if (x1 >= x2) return;
-  TouchArea area = TouchAreas[static_cast<size_t>((n - 1) & 31)];  // a button keeps the slot's key
+  TouchArea area = TouchAreas[static_cast<size_t>(TouchSlot(n))];  // a button keeps the slot's key
   area.XWord = x1;
   area.YWord = y1;
   area.Width = x2 - x1;
@@ -28,7 +28,7 @@ void Tgd::SetCutButton(int32_t n, int32_t x, int32_t y, int32_t w, int32_t h, in
 }
 
 void Tgd::PlaceTouchArea(int32_t n, const TouchArea& area) {
-  const int32_t k = (n - 1) & 31;
+  const int32_t k = TouchSlot(n);
   TouchAreas[static_cast<size_t>(k)] = area;
   DrawTouchArea(k + 1);
 }
