@@ -1,6 +1,7 @@
 // Upload of 1 MB of changed sectors at 115200 baud to panelcraft-emu, whose
 // line takes the time a real line takes, against the protocol's lower bound:
 // every byte on the wire, both directions, at 10 bits a byte.
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "app/global.h"
+#include "app/link_jobs.h"
 #include "device/device_link.h"
 #include "device/serial/qt_serial_transport.h"
 #include "device/upload.h"
@@ -39,7 +41,7 @@ class CountingTransport : public Transport {
       if (Received) Received(block);
     };
   }
-  std::string Open(const std::string& name, int32_t baud) override { return inner_.Open(name, baud); }
+  Status Open(const std::string& name, int32_t baud) override { return inner_.Open(name, baud); }
   void Close() override { inner_.Close(); }
   bool IsOpen() const override { return inner_.IsOpen(); }
   int32_t Baud() const override { return inner_.Baud(); }
@@ -84,18 +86,21 @@ void Upload1MB(benchmark::State& state) {
     QtSerialTransport serial;
     CountingTransport port(serial);
     SteadyClock clock;
-    DeviceLink device(g, port, clock);
-    device.PortText = link;
-    device.BaudChoice = kBaud;
-    if (!device.ManualConnect()) state.SkipWithError("no display on the emulator's line");
+    DeviceLink device(port, clock, g.ReceiveBuffer, g.ReceiveRoute);
+    Connection connection(g, device);
+    connection.PortText = link;
+    connection.BaudChoice = kBaud;
+    if (!connection.ManualConnect()) state.SkipWithError("no display on the emulator's line");
     std::mt19937 random(1);
     for (size_t a = kFirstSector * 4096; a < (kFirstSector + kSectors) * 4096; ++a)
       g.Rom.Image[a] = static_cast<uint8_t>(random());
-    Upload upload(g, device);
+    Upload upload(device);
+    JobSink sink;
+    const StopFlag stop{false};
     for (auto _ : state) {
       port.Sent = port.Received_ = 0;
-      if (!upload.UploadRange(kFirstSector * 16, kSectors * 16) || upload.Counts.Sent != kSectors)
-        state.SkipWithError("upload failed");
+      const Upload::Report report = upload.RunRange(g.Rom, kFirstSector * 16, kSectors * 16, false, sink, stop);
+      if (!report.Completed || report.Counts.Sent != kSectors) state.SkipWithError("upload failed");
     }
     const uint64_t wire = port.Sent + port.Received_;
     gLowerBoundSeconds = static_cast<double>(wire) * 10 / kBaud;
@@ -115,4 +120,7 @@ BENCHMARK(BaselineWireTime)->Unit(benchmark::kSecond)->Iterations(1)->UseManualT
 
 }  // namespace
 
-int main(int argc, char** argv) { return panelcraft::bench::RunWithRatios(argc, argv); }
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);  // the serial port needs it
+  return panelcraft::bench::RunWithRatios(argc, argv);
+}

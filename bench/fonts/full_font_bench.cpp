@@ -33,7 +33,7 @@ struct Fitted {
     f.DotSize = font.dotSize;
     f.FontFace = "\xCB\xCE\xCC\xE5";  // 宋体
     f.GlyphMode = 2;
-    f.FitChineseFont();
+    if (const Status fitted = f.FitChineseFont(); !fitted) throw std::runtime_error(fitted.Message());
     f.CharSetChoice = font.choice;
   }
   Trom rom;
@@ -46,7 +46,10 @@ void MakefontFull(benchmark::State& state, FullFont font) {
   for (auto _ : state) {
     fitted.f.DataPos = 0;
     fitted.f.CharSetChoice = font.choice;
-    fitted.f.Generate();
+    if (!fitted.f.Generate().Ok()) {
+      state.SkipWithError("Generate failed");
+      break;
+    }
     benchmark::DoNotOptimize(fitted.f.GlyphBuffer.data());
   }
   state.SetItemsProcessed(state.iterations() * (font.lastLead - font.firstLead + 1) *

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "store/workspace_keys.h"
 
 namespace panelcraft {
 
@@ -20,7 +21,7 @@ Tglobal::Tglobal(std::filesystem::path home, UserMessages& messages)
 
 void Tglobal::Start() {
   ReceiveBuffer.Clear();
-  LinkState = 0;
+  LinkState = LinkState::NoDisplay;
   ProjectFile.clear();
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(Workspace(), ec))) {
@@ -39,16 +40,14 @@ void Tglobal::Finish() {
 void Tglobal::ReloadWorkspace() {
   std::error_code ec;
   if (!fs::exists(StoreKeyFile(), ec)) return;
-  try {
-    Store.LoadFrom("prj.ini");
-  } catch (const FileError& e) {
-    Messages.Show(e.what());
+  if (const Status loaded = Store.LoadFrom(kProjectStoreStem); !loaded) {
+    Messages.Show(loaded.Message());
     ProjectFile.clear();
     UpdateMenus();
     return;
   }
   Pages.RebuildPageList(Store);
-  if (ProjectFile.empty()) ProjectFile = Store.Get("PrjFileName");
+  if (ProjectFile.empty()) ProjectFile = PathFromStoredText(Store.Get(kKeyProjectFile));
   ProjectName = Store.Get("PrjName");
   MinFontsize = Store.GetInt("MinFontsize");
   PicSize = Store.GetInt("PicSize");
@@ -59,31 +58,28 @@ void Tglobal::ReloadWorkspace() {
 }
 
 bool Tglobal::SaveWorkspace() {
-  Store.Put("PrjFileName", ProjectFile);
+  Store.Put(kKeyProjectFile, StoredPathText(ProjectFile));
   Store.Put("PrjName", ProjectName);
   Store.PutInt("MinFontsize", MinFontsize);
   Store.PutInt("PicSize", PicSize);
   Store.PutInt("Fontsize", Fontsize);
   Store.PutInt("BTL", BaudIndex);
-  try {
-    std::error_code ec;
-    fs::create_directories(Workspace(), ec);
-    Store.SaveTo("prj.ini");
-    return true;
-  } catch (const FileError& e) {
-    Messages.Show(e.what());
-    return false;
-  }
+  std::error_code ec;
+  fs::create_directories(Workspace(), ec);
+  const Status saved = Store.SaveTo(kProjectStoreStem);
+  if (!saved) Messages.Show(saved.Message());
+  return saved.Ok();
 }
 
 void Tglobal::UpdateMenus() {
-  if (!ProjectOpen()) LinkState = 0;
+  if (!ProjectOpen()) LinkState = LinkState::NoDisplay;
   if (MenusChanged) MenusChanged();
 }
 
 void Tglobal::RefreshMain() {
   UpdateMenus();
   if (ProjectOpen()) RebuildImage();
+  if (MainRefreshed) MainRefreshed();
 }
 
 void Tglobal::Refresh() {

@@ -4,8 +4,10 @@
 // one; a test makes its own in a temporary folder.
 //
 // Threading: the shared state is plain data used from one thread (the UI
-// thread or the CLI's); long jobs on worker threads get what they need passed
-// in and only touch StopRequest.
+// thread or the CLI's). Long jobs never see the context: their prepare step
+// copies what they need out of it, and their report is applied back on this
+// thread. ReceiveBuffer and ReceiveRoute are the exceptions that the serial
+// port's thread uses; both are safe for that.
 #pragma once
 
 #include <atomic>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "base/messages.h"
+#include "device/link_state.h"
 #include "device/receive_buffer.h"
 #include "device/rom.h"
 #include "fonts/drawing_surface.h"
@@ -48,22 +51,24 @@ class Tglobal {
   Tcmd Cmd;          // statement catalogue, parser and interpreter
   PageList Pages;    // the 128 pages as the console lists them
 
-  // Shared state (GBK texts).
-  std::string ProjectFile;  // empty: no project is open
+  // Shared state (GBK texts apart from the path).
+  std::filesystem::path ProjectFile;  // empty: no project is open
   std::string ProjectName;
   int32_t MinFontsize = 0;
   int32_t PicSize = 0;
   int32_t Fontsize = 0;
   int32_t BaudIndex = 0;  // 0..6 = 2400..115200
-  int32_t LinkState = 0;  // 0 no display, 1 connected, 2 offline design
+  panelcraft::LinkState LinkState = LinkState::NoDisplay;
+  bool Connected() const { return LinkState == LinkState::Connected; }
   // Filled by the serial port's I/O thread; it holds ReceivedFlag too.
   panelcraft::ReceiveBuffer ReceiveBuffer;
-  std::atomic<int32_t> ReceiveRoute{0};  // 1: received bytes also go to the console's log
-  std::atomic<bool> StopRequest{false};
+  std::atomic<ReceiveTarget> ReceiveRoute{ReceiveTarget::BufferOnly};
 
   // Windows hook in here: the menus follow ProjectFile and LinkState, and the
   // serial port is closed when a project is closed while connected.
   std::function<void()> MenusChanged;
+  // After RefreshMain: the status strip and the memory bar follow the image.
+  std::function<void()> MainRefreshed;
   std::function<void()> ClosePort;
 
   bool ProjectOpen() const { return !ProjectFile.empty(); }
@@ -95,8 +100,8 @@ class Tglobal {
   Trom::BuildInput BuildInputs() const;
 
   void UpdateMenus();
-
- private:
+  // Menus, a rebuild of the image while a project is open, and the status
+  // and memory bar (through MenusChanged).
   void RefreshMain();
 };
 

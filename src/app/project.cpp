@@ -1,7 +1,7 @@
 #include "app/project.h"
 
-#include "base/files.h"
 #include "app/global.h"
+#include "base/files.h"
 #include "base/text.h"
 #include "store/project_archive.h"
 
@@ -9,7 +9,7 @@ namespace panelcraft {
 
 std::string_view BaudText(int index) {
   return index >= 0 && index < static_cast<int>(kBaudTexts.size()) ? kBaudTexts[static_cast<size_t>(index)]
-                                                                     : kBaudTexts.back();
+                                                                   : kBaudTexts.back();
 }
 
 int BaudIndexOfText(std::string_view text) {
@@ -20,102 +20,99 @@ int BaudIndexOfText(std::string_view text) {
 
 namespace {
 
-bool Pack(Tglobal& g, std::string_view path) {
-  try {
-    Tmakeprjfile(g.Home).Pack(PathFromText(path));
-    return true;
-  } catch (const FileError& e) {
-    g.Messages.Show(e.what());
-    return false;
-  }
+// Shows a failure and hands it on.
+Status Shown(Tglobal& g, Status outcome) {
+  if (!outcome) g.Messages.Show(outcome.Message());
+  return outcome;
+}
+
+Status Failed(Tglobal& g, std::string message) { return Shown(g, Status::Failure(std::move(message))); }
+
+// The workspace saved by the shared state; SaveWorkspace has shown why not.
+Status SavedWorkspace(Tglobal& g) {
+  return g.SaveWorkspace() ? Status::Success() : Status::Failure("cannot save the workspace");
 }
 
 }  // namespace
 
-bool OpenProject(Tglobal& g, std::string_view path) {
-  const std::string previous = g.ProjectFile;
-  g.ProjectFile = std::string(path);
-  std::string error;
-  const auto result = Tmakeprjfile(g.Home).Unpack(PathFromText(path), &error);
-  if (result != Tmakeprjfile::UnpackResult::Accepted) {
+Status OpenProject(Tglobal& g, const fs::path& path) {
+  const fs::path previous = g.ProjectFile;
+  g.ProjectFile = path;
+  if (Status unpacked = Tmakeprjfile(g.Home).Unpack(path); !unpacked) {
     g.ProjectFile = previous;
-    g.Messages.Show(result == Tmakeprjfile::UnpackResult::Refused ? Gbk("文件格式不对") : error);
-    return false;
+    return Shown(g, std::move(unpacked));
   }
   g.ReloadWorkspace();
-  return g.ProjectOpen();
+  if (!g.ProjectOpen()) return Status::Failure("cannot take up the workspace of " + TextFromPath(path));
+  return Status::Success();
 }
 
-void PrepareNewProject(Tglobal& g) {
+Status PrepareNewProject(Tglobal& g) {
   std::error_code ec;
   fs::create_directories(g.PicFolder(), ec);
   g.UpdateMenus();
   const fs::path rom = g.Workspace() / "rom.bin";
+  Status copied;
   if (!fs::exists(rom, ec) && FileSizeOrMinusOne(g.BaseDataFile()) >= 0) {
-    try {
-      WriteFileReplacing(rom, ReadFileBytes(g.BaseDataFile()));
-    } catch (const FileError& e) {
-      g.Messages.Show(e.what());
-    }
+    Result<std::string> base = LoadFileBytes(g.BaseDataFile());
+    copied = Shown(g, base ? SaveFileReplacing(rom, *base) : base.Outcome());
   }
   g.BaudIndex = 6;
-  g.SaveWorkspace();
+  Status saved = SavedWorkspace(g);
+  return copied ? saved : copied;
 }
 
-bool ConfirmSaveOpenProject(Tglobal& g) {
-  if (!g.ProjectOpen()) return true;
-  if (!g.Messages.Ask(Gbk("是否保存工程:") + g.ProjectName + Gbk(" 到工程文件:") + g.ProjectFile)) return true;
-  return g.SaveWorkspace() && Pack(g, g.ProjectFile);
+Status ConfirmSaveOpenProject(Tglobal& g) {
+  if (!g.ProjectOpen()) return Status::Success();
+  if (!g.Messages.Ask(Gbk("是否保存工程:") + g.ProjectName + Gbk(" 到工程文件:") + TextFromPath(g.ProjectFile)))
+    return Status::Success();
+  if (Status saved = SavedWorkspace(g); !saved) return saved;
+  return Shown(g, Tmakeprjfile(g.Home).Pack(g.ProjectFile));
 }
 
-bool AcceptNewProjectDialog(Tglobal& g, std::string_view name, std::string_view file) {
-  if (name.empty()) {
-    g.Messages.Show(Gbk("工程名为空"));
-    return false;
-  }
-  g.ProjectFile = std::string(file);
+Status AcceptNewProjectDialog(Tglobal& g, std::string_view name, const fs::path& file) {
+  if (name.empty()) return Failed(g, Gbk("工程名为空"));
+  g.ProjectFile = file;
   g.ProjectName = std::string(name);
-  return true;
+  return Status::Success();
 }
 
-bool SaveProject(Tglobal& g) {
+Status SaveProject(Tglobal& g) {
   g.Refresh();
-  if (g.ProjectOpen() && !Pack(g, g.ProjectFile)) return false;
+  if (g.ProjectOpen())
+    if (Status packed = Shown(g, Tmakeprjfile(g.Home).Pack(g.ProjectFile)); !packed) return packed;
   g.Messages.Show(Gbk("保存成功!"));
-  return true;
+  return Status::Success();
 }
 
-bool SaveProjectAs(Tglobal& g, std::string_view path) {
+Status SaveProjectAs(Tglobal& g, const fs::path& path) {
   g.Refresh();
-  if (!Pack(g, path)) return false;
-  g.ProjectFile = std::string(path);
+  if (Status packed = Shown(g, Tmakeprjfile(g.Home).Pack(path)); !packed) return packed;
+  g.ProjectFile = path;
   g.UpdateMenus();
   if (g.ProjectOpen()) g.RebuildImage();
-  return true;
+  return Status::Success();
 }
 
-bool CloseProject(Tglobal& g) {
-  if (!ConfirmSaveOpenProject(g)) return false;
+Status CloseProject(Tglobal& g) {
+  if (Status confirmed = ConfirmSaveOpenProject(g); !confirmed) return confirmed;
   g.ProjectFile.clear();
-  if (g.LinkState == 1 && g.ClosePort) g.ClosePort();
-  g.LinkState = 0;
+  if (g.Connected() && g.ClosePort) g.ClosePort();
+  g.LinkState = LinkState::NoDisplay;
   g.Store.Clear();
   DeleteFolder(g.Workspace());
   g.UpdateMenus();
-  return true;
+  return Status::Success();
 }
 
-bool SaveParameters(Tglobal& g, std::string_view name, std::string_view baudText) {
+Status SaveParameters(Tglobal& g, std::string_view name, std::string_view baudText) {
   g.ProjectName = std::string(name);
   const int index = BaudIndexOfText(baudText);
-  if (index < 0) {
-    g.Messages.Show(Gbk("波特率设置不正确,保存失败!"));
-    return false;
-  }
+  if (index < 0) return Failed(g, Gbk("波特率设置不正确,保存失败!"));
   g.BaudIndex = index;
-  if (!g.SaveWorkspace()) return false;
+  if (Status saved = SavedWorkspace(g); !saved) return saved;
   g.Messages.Show(Gbk("保存成功!"));
-  return true;
+  return Status::Success();
 }
 
 }  // namespace panelcraft

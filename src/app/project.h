@@ -1,12 +1,17 @@
 // The project commands of the main window (new, open, save, save as, close),
 // the new-project dialog's check and the parameter editor's validation,
 // without their dialogs: a window asks for the paths and names and calls
-// these. Messages and the Yes/No confirmation go through Tglobal::Messages.
+// these. They are the caller's side of the store and the archive: they show
+// their messages and the Yes/No confirmation through Tglobal::Messages, and
+// return the outcome (a failure has been shown already).
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "base/result.h"
 
 namespace panelcraft {
 
@@ -23,31 +28,31 @@ int BaudIndexOfText(std::string_view text);
 // Unpacks the project file at `path` over the workspace and takes it up. A
 // refused archive shows "文件格式不对", an unreadable one the reader's error;
 // either way the workspace stays untouched and no project is open.
-bool OpenProject(Tglobal& g, std::string_view path);
+Status OpenProject(Tglobal& g, const std::filesystem::path& path);
 
 // Fills the workspace for a new project: folders, "temp/rom.bin" from the
 // base data (kept when present), 115200 baud, and the store saved.
-void PrepareNewProject(Tglobal& g);
+Status PrepareNewProject(Tglobal& g);
 
 // Asks whether to save the open project before it is replaced; on Yes saves
-// the workspace and packs the project file. Returns false when that save
-// failed (the caller then stops, so nothing is lost).
-bool ConfirmSaveOpenProject(Tglobal& g);
+// the workspace and packs the project file. A failure means that save failed
+// (the caller then stops, so nothing is lost).
+Status ConfirmSaveOpenProject(Tglobal& g);
 
-// The new-project dialog's "创建": an empty name shows "工程名为空" and gives
-// false; otherwise sets ProjectFile and ProjectName.
-bool AcceptNewProjectDialog(Tglobal& g, std::string_view name, std::string_view file);
+// The new-project dialog's "创建": an empty name shows "工程名为空" and fails;
+// otherwise sets ProjectFile and ProjectName.
+Status AcceptNewProjectDialog(Tglobal& g, std::string_view name, const std::filesystem::path& file);
 
 // "工程文件存盘": refresh, pack to ProjectFile, "保存成功!". A failed pack is
 // reported instead of the success message.
-bool SaveProject(Tglobal& g);
+Status SaveProject(Tglobal& g);
 // "另存工程文件" to `path` (no extension added).
-bool SaveProjectAs(Tglobal& g, std::string_view path);
+Status SaveProjectAs(Tglobal& g, const std::filesystem::path& path);
 // "关闭当前工程": the confirmation, then the store emptied and "temp/"
 // deleted. When the confirmed save fails, the project stays open.
-bool CloseProject(Tglobal& g);
+Status CloseProject(Tglobal& g);
 
 // The parameter editor's "保存": name and baud text as typed.
-bool SaveParameters(Tglobal& g, std::string_view name, std::string_view baudText);
+Status SaveParameters(Tglobal& g, std::string_view name, std::string_view baudText);
 
 }  // namespace panelcraft

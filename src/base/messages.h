@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "base/result.h"
 
 namespace panelcraft {
 
@@ -13,6 +16,14 @@ class UserMessages {
   virtual void Show(const std::string& text) = 0;
   // A Yes/No question titled "系统提示"; true for Yes.
   virtual bool Ask(const std::string& text) = 0;
+
+  // Shows what an outcome has to say, if anything.
+  void ShowOutcome(const Status& status) {
+    if (!status.Message().empty()) Show(status.Message());
+  }
+  void ShowAll(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) Show(text);
+  }
 };
 
 }  // namespace panelcraft

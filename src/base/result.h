@@ -15,11 +15,14 @@ class [[nodiscard]] Status {
  public:
   Status() = default;  // success
   static Status Success() { return {}; }
+  // A success with something to tell the user (a warning, say).
+  static Status Success(std::string notice) { return Status(true, std::move(notice)); }
   static Status Failure(std::string message) { return Status(false, std::move(message)); }
 
   bool Ok() const { return ok_; }
   explicit operator bool() const { return ok_; }
-  // The failure's text; empty on success.
+  // What to tell the user: the failure's text, or a success's notice; empty
+  // when there is nothing to say.
   const std::string& Message() const { return message_; }
 
  private:

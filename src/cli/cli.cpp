@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "base/files.h"
 #include "base/text.h"
+#include "device/transport.h"
 
 namespace panelcraft::cli {
 
@@ -100,6 +102,11 @@ int IntChoice(std::string_view text, std::string_view option, std::initializer_l
   if (std::find(allowed.begin(), allowed.end(), value) == allowed.end())
     throw UsageError(std::string(option) + ": not an allowed value: " + std::string(text));
   return value;
+}
+
+std::vector<std::string> ExtraPortNames() {
+  const char* extra = std::getenv("PANELCRAFT_EXTRA_PORTS");
+  return extra ? SplitPortNames(extra) : std::vector<std::string>{};
 }
 
 void RequireProject(const Context& c) {

@@ -87,6 +87,10 @@ class ProgressBar {
   bool shown_ = false;
 };
 
+// The port names of $PANELCRAFT_EXTRA_PORTS (colon-separated), which the
+// port list shows besides the system's ports: pseudo-terminal links, say.
+std::vector<std::string> ExtraPortNames();
+
 // Fails unless a project is open.
 void RequireProject(const Context& c);
 

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "base/text.h"
+#include "app/console.h"
+#include "app/link_jobs.h"
 #include "cli/cli.h"
 #include "device/device_link.h"
 #include "device/serial/qt_serial_transport.h"
@@ -23,23 +25,28 @@ std::string LogLine(std::string_view gbk) {
   return Show(gbk);
 }
 
+// The port of the main window and the connection window's model, with the
+// protocol log printed when asked for.
 struct Link {
   QtSerialTransport port;
   SteadyClock clock;
-  DeviceLink link;
-  Link(Context& c, bool printLog) : link(c.g, port, clock) {
-    if (printLog) link.LogAdded = [&c](const std::string& line) { c.out << LogLine(line) << "\n" << std::flush; };
+  DeviceLink device;
+  Connection link;
+  Link(Context& c, bool printLog)
+      : device(port, clock, c.g.ReceiveBuffer, c.g.ReceiveRoute), link(c.g, device, ExtraPortNames()) {
+    if (printLog) link.Sink.OnLog([&c](const std::string& line) { c.out << LogLine(line) << "\n" << std::flush; });
   }
 };
 
 struct LinkOptions {
   std::optional<std::string> port, baud, delay;
-  bool automatic = false, keepRate = false;
+  bool automatic = false, keepRate = false, verbose = false;
   void Take(Args& args, bool allowAuto) {
     port = args.Option("--port");
     baud = args.Option("--baud");
     delay = args.Option("--delay");
     keepRate = args.Flag("--keep-rate");
+    verbose = args.Flag("--verbose");
     if (allowAuto) automatic = args.Flag("--auto");
   }
 };
@@ -55,7 +62,8 @@ int32_t BaudArg(const std::string& text) {
 bool Connect(Link& l, const LinkOptions& o) {
   if (o.delay) l.link.DelayText = ArgToGbk(*o.delay);
   l.link.KeepRate = o.keepRate;
-  if (o.automatic) return l.link.AutoSearch();
+  const StopFlag stop{false};
+  if (o.automatic) return l.link.AutoSearch(stop);
   l.link.FillPortList();
   if (o.port) l.link.PortText = ArgToGbk(*o.port);
   if (o.baud) l.link.BaudChoice = BaudArg(*o.baud);
@@ -70,21 +78,12 @@ void PrintFacts(Context& c, Link& l) {
         << rom.FirmwareVersion << ")\n";
 }
 
-// Reads replies until a whole period passes without new bytes.
-std::string QuietRead(Link& l, Tglobal& g, int64_t periodMs) {
-  do {
-    g.ReceiveBuffer.ClearReceivedFlag();
-    WaitMs(l.clock, g.ReceiveBuffer, periodMs);
-  } while (g.ReceiveBuffer.ReceivedFlag());
-  return g.ReceiveBuffer.Text();
-}
-
 }  // namespace
 
 int PortsCommand(Context& c, Args args) {
   args.Done();
   QtSerialTransport port;
-  const std::vector<std::string> names = SortedPortNames(port.SystemPortNames());
+  const std::vector<std::string> names = SortedPortNames(port.SystemPortNames(), ExtraPortNames());
   for (const std::string& name : names) c.out << Show(name) << "\n";
   if (names.empty()) c.out << Show(Gbk("无串口")) << "\n";
   return 0;
@@ -95,7 +94,7 @@ int ConnectCommand(Context& c, Args args) {
   o.Take(args, true);
   args.Done();
   RequireProject(c);
-  Link l(c, true);
+  Link l(c, o.verbose);
   if (!Connect(l, o)) throw Failed();
   PrintFacts(c, l);
   return 0;
@@ -126,20 +125,20 @@ int SendCommand(Context& c, Args args) {
   const int64_t period = wait ? IntOrZero(*wait) : 300;
   if (period <= 0) throw UsageError("--wait needs milliseconds");
 
-  Link l(c, false);
+  Link l(c, o.verbose);
   if (!Connect(l, o)) throw Failed();
-  PageConsole console(c.g);
+  PageConsole console(ConsoleHost(c.g));
   console.FormShow();
   console.ReceiveLog.clear();
-  console.SendBytes = [&](std::string_view bytes) { l.link.SendBytes(bytes); };
+  console.SendBytes = [&](std::string_view bytes) { l.device.SendBytes(bytes); };
   if (chosen) {
-    console.SendTool(*chosen);
+    c.messages.ShowOutcome(console.SendTool(*chosen));
   } else {
     console.EditorText = *text;
-    console.SendEditor();
+    c.messages.ShowOutcome(console.SendEditor());
   }
   c.out << LogLine(console.ReceiveLog) << "\n";
-  c.out << Show(QuietRead(l, c.g, period)) << "\n";
+  c.out << Show(ReadUntilQuiet(l.clock, c.g.ReceiveBuffer, period)) << "\n";
   return 0;
 }
 
@@ -149,7 +148,7 @@ int LineTestCommand(Context& c, Args args) {
   args.Done();
   if (!port || !baud) throw UsageError("linetest needs --port and --baud");
   c.messages.Answer = true;
-  Link l(c, true);
+  Link l(c, true);  // what comes back is the test's result
   l.link.PortText = ArgToGbk(*port);
   l.link.BaudChoice = BaudArg(*baud);
   l.link.LineTest();
@@ -165,16 +164,17 @@ int UploadCommand(Context& c, Args args) {
   args.Done();
   if (all + fonts + pages + pictures > 1) throw UsageError("choose one of --all, --fonts, --pages, --pictures");
   RequireProject(c);
-  Link l(c, true);
+  Link l(c, o.verbose);
   if (!Connect(l, o)) throw Failed();
+  PrintFacts(c, l);
 
-  Upload upload(c.g, l.link);
-  upload.Force = force;
-  upload.LogAdded = [&c](const std::string& line) { c.out << LogLine(line) << "\n" << std::flush; };
+  Upload upload(l.device);
   const bool terminal = ::isatty(STDERR_FILENO);
-  upload.Changed = [&] {
-    if (!terminal || upload.Counts.Total == 0) return;
-    const auto& n = upload.Counts;
+  Upload::Progress counts;
+  upload.Changed = [&](const Upload::View& view) {
+    counts = view.Counts;
+    if (!terminal || counts.Total == 0) return;
+    const auto& n = counts;
     const uint32_t done = n.Sent + n.Erased + n.Skipped;
     const int width = 40;
     const int filled = static_cast<int>(static_cast<uint64_t>(done) * width / n.Total);
@@ -182,12 +182,16 @@ int UploadCommand(Context& c, Args args) {
               << std::string(static_cast<size_t>(width - filled), '.') << "] " << done << "/" << n.Total << "  sent "
               << n.Sent << "  erased " << n.Erased << "  skipped " << n.Skipped << std::flush;
   };
-  const bool done = fonts      ? upload.UploadFonts()
-                    : pages    ? upload.UploadPages()
-                    : pictures ? upload.UploadPictures()
-                               : upload.Sync();
+  const UploadButton button = fonts      ? UploadButton::Fonts
+                              : pages    ? UploadButton::Pages
+                              : pictures ? UploadButton::Pictures
+                                         : UploadButton::Sync;
+  JobSink sink;
+  if (o.verbose) sink.OnLog([&c](const std::string& line) { c.out << LogLine(line) << "\n" << std::flush; });
+  const StopFlag stop{false};
+  const bool done = RunUpload(c.g, upload, button, force, sink, stop);
   if (terminal) std::cerr << "\n";
-  const auto& n = upload.Counts;
+  const auto& n = counts;
   c.out << "sectors: " << n.Sent << " sent, " << n.Erased << " erased, " << n.Skipped << " skipped of " << n.Total
         << "\n";
   return done ? 0 : 1;

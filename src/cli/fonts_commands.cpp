@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "base/files.h"
+#include "base/job.h"
 #include "base/text.h"
 #include "cli/cli.h"
 #include "fonts/base_data.h"
@@ -20,7 +21,12 @@ int32_t SizeArg(const std::string& text) { return IntChoice(text, "SIZE", {24, 3
 
 int Faces(Context& c, Args& args) {
   args.Done();
-  for (const std::string& name : InstalledFaceNames()) c.out << Show(name) << "\n";
+  const Result<std::vector<std::string>> faces = InstalledFaceNames();
+  if (!faces) {
+    c.messages.Show(faces.Message());
+    throw Failed();
+  }
+  for (const std::string& name : *faces) c.out << Show(name) << "\n";
   return 0;
 }
 
@@ -45,7 +51,10 @@ int Set(Context& c, Args& args) {
       else throw UsageError("--set for hz is gb2312, gbk or list");
     }
     if (chars) dialog.List = ArgToGbk(*chars);
-    if (!dialog.Confirm(c.g.Store, c.messages)) throw Failed();
+    if (const Status confirmed = dialog.Confirm(c.g.Store); !confirmed) {
+      c.messages.Show(confirmed.Message());
+      throw Failed();
+    }
   } else if (kind == "asc") {
     AsciiFontDialog dialog;
     dialog.Load(c.g.Store, size);
@@ -87,6 +96,9 @@ int Summary(Context& c, Args& args) {
   return 0;
 }
 
+// The three steps of the run in a row. Log lines go to standard output, the
+// progress bar to standard error; the bar is cleared before the run's
+// messages are shown, so each of them stands on a line of its own.
 int Generate(Context& c, Args& args) {
   args.Done();
   RequireProject(c);
@@ -96,20 +108,25 @@ int Generate(Context& c, Args& args) {
   }
   ProgressBar bar;
   int last = 0;
-  FontRunOutput output;
-  output.Log = [&](const std::string& line) {
+  JobSink sink;
+  sink.OnLog([&](const std::string& line) {
     bar.Clear();
     c.out << cli::Show(line) << std::endl;
     bar.Show(last);
-  };
-  output.Progress = [&](int percent) {
-    last = percent;
-    bar.Show(percent);
-  };
+  });
+  sink.OnProgress([&](int64_t done, int64_t total) {
+    last = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+    bar.Show(last);
+  });
+  const StopFlag stop{false};
   c.out << cli::Show(Gbk("生成日志:")) << "\n\n";
-  const bool ok = RunFontGeneration(c.g, output);
+  const FontRunInput input = PrepareFontRun(c.g.Store, c.g.Rom, c.g.Workspace());
+  const FontRunReport report = RunFontJob(input, sink, stop);
   bar.Clear();
-  return ok ? 0 : 1;
+  const FontRunApplied applied = ApplyFontRun(report, c.g.Rom, c.g.BuildInputs());
+  if (applied.Rebuilt) c.g.LastBuildOk = applied.Rebuilt->Ok;
+  for (const std::string& message : applied.Messages) c.messages.Show(message);
+  return report.Outcome.Ok() ? 0 : 1;
 }
 
 }  // namespace
@@ -137,7 +154,12 @@ int MakeBaseCommand(Context& c, Args args) {
                 << "name a bitmap font with --font" << size << "\n";
       throw Failed();
     }
-  WriteFileReplacing(fs::path(file), MakeBaseData(strike12, strike16));
+  const Result<std::string> data = MakeBaseData(strike12, strike16);
+  const Status written = data ? SaveFileReplacing(fs::path(file), *data) : data.Outcome();
+  if (!written) {
+    c.messages.Show(written.Message());
+    throw Failed();
+  }
   c.out << "wrote " << file << " (12-dot font from " << strike12.string() << ", 16-dot and 8x16 ASCII from "
         << strike16.string() << ")\n";
   return 0;

@@ -13,12 +13,20 @@ int ImeCommand(Context& c, Args args) {
   const std::string verb = args.Next("ime command");
   if (verb == "build") {
     args.Done();
+    const Result<ImeTexts> texts = LoadImeTexts(c.g.Workspace());
+    if (!texts) {
+      c.messages.Show(texts.Message());
+      throw Failed();
+    }
     ImeTableBuilder builder;
-    const auto result = BuildImeTableFile(builder, c.g.Workspace(), LoadImeTexts(c.g.Workspace()), c.messages);
+    const ImeTable table = BuildImeTableFile(builder, c.g.Workspace(), *texts);
     c.out << Show(Gbk("错误语句：")) << "\n";
-    for (const std::string& line : result.ErrorLines) c.out << Show(line) << "\n";
-    if (!result.Ok) throw Failed();
-    c.out << "pymb.bin: " << result.Bytes.size() << " bytes\n";
+    for (const std::string& line : table.ErrorLines) c.out << Show(line) << "\n";
+    if (!table.Outcome) {
+      c.messages.Show(table.Outcome.Message());
+      throw Failed();
+    }
+    c.out << "pymb.bin: " << table.Bytes.size() << " bytes\n";
     return 0;
   }
   if (verb == "defaults") {
@@ -27,7 +35,10 @@ int ImeCommand(Context& c, Args args) {
     const fs::path ws = c.g.Workspace();
     if (!yes && (FileSizeOrMinusOne(ws / "srf.ini") >= 0 || FileSizeOrMinusOne(ws / "srf.mb") >= 0))
       throw UsageError("srf.ini or srf.mb exists; --yes replaces them");
-    SaveImeTexts(ws, ImeTexts{DefaultKeyLayoutText(), BuiltInCodeTable()});
+    if (const Status saved = SaveImeTexts(ws, ImeTexts{DefaultKeyLayoutText(), BuiltInCodeTable()}); !saved) {
+      c.messages.Show(saved.Message());
+      throw Failed();
+    }
     c.out << "wrote srf.ini and srf.mb\n";
     return 0;
   }

@@ -1,5 +1,6 @@
 // panelcraft-cli: every core job from the command line, on the workspace of
 // the program's home, the way the windows do it.
+#include <QCoreApplication>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -66,6 +67,10 @@ void PrintUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The serial port runs Qt's event loop on its I/O thread, which needs the
+  // application object; it sees none of the command's arguments.
+  int qtArgc = 1;
+  QCoreApplication application(qtArgc, argv);
   std::vector<std::string> words(argv + 1, argv + argc);
   Args global(words);
   std::optional<fs::path> homeOption;

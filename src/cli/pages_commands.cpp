@@ -4,6 +4,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "cli/cli.h"
+#include "app/console.h"
 #include "pages/page_console.h"
 #include "pages/statement_lines.h"
 
@@ -50,7 +51,9 @@ int StorePage(Context& c, PageConsole& console, Args& args) {
   console.ChoosePage(n - 1);
   if (name) console.NameField = ArgToGbk(*name);
   console.EditorText = WithCrLf(ReadStatementInput(file));
-  if (!console.StorePage()) throw Failed();
+  const Status stored = console.StorePage();
+  c.messages.ShowOutcome(stored);
+  if (!stored) throw Failed();
   c.out << "stored page " << n << " (" << WithoutLineBreaks(console.EditorText).size() << " bytes)\n";
   return 0;
 }
@@ -65,11 +68,12 @@ int ImportOld(Context& c, PageConsole& console, Args& args) {
     std::cerr << "no such file: " << path << "\n";
     throw Failed();
   }
-  if (!console.ConfirmImport()) {
+  if (!c.messages.Ask(PageConsole::ImportQuestion())) {
     std::cerr << "import cancelled\n";
     return 1;
   }
   const PageConsole::ImportReport report = console.ImportOldPages(fs::path(path));
+  if (!report.Message.empty()) c.messages.Show(report.Message);
   c.out << "imported pages:";
   for (const int n : report.Imported) c.out << " " << n;
   c.out << (report.Imported.empty() ? " none\n" : "\n");
@@ -80,7 +84,7 @@ int ImportOld(Context& c, PageConsole& console, Args& args) {
 
 int PagesCommand(Context& c, Args args) {
   const std::string verb = args.Next("pages command");
-  PageConsole console(c.g);
+  PageConsole console(ConsoleHost(c.g));
   console.FormShow();
   if (verb == "list") return List(c, console, args);
   if (verb == "show") return ShowPage(c, console, args);

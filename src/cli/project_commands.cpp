@@ -1,18 +1,30 @@
 // project new|open|save|close|info|set
 #include <iostream>
 
-#include "base/files.h"
 #include "app/project.h"
+#include "base/files.h"
 #include "base/text.h"
 #include "cli/cli.h"
+#include "pages/page_list.h"
 
 namespace panelcraft::cli {
 
 namespace {
 
+// A path typed on the command line, made absolute. Unlike texts kept in the
+// project it needs no GBK form: a folder named with an emoji is a fine place
+// for a project file.
+fs::path PathArg(std::string_view typed) { return fs::absolute(fs::path(std::string(typed))).lexically_normal(); }
+
+// A failure of a project command has been shown already.
+void Check(const Status& outcome) {
+  if (!outcome) throw Failed();
+}
+
 void RequireNoProject(const Context& c) {
   if (c.g.ProjectOpen()) {
-    std::cerr << "a project is open: " << Show(c.g.ProjectFile) << " (close it first: project close --save|--discard)\n";
+    std::cerr << "a project is open: " << c.g.ProjectFile.string()
+              << " (close it first: project close --save|--discard)\n";
     throw Failed();
   }
 }
@@ -22,20 +34,19 @@ int New(Context& c, Args& args) {
   const auto file = args.Option("--file");
   args.Done();
   RequireNoProject(c);
-  const std::string path = file ? PathArgToText(*file) : TextFromPath(c.g.Home / "test.lmx");
-  if (!AcceptNewProjectDialog(c.g, name, path)) throw Failed();
-  PrepareNewProject(c.g);
+  Check(AcceptNewProjectDialog(c.g, name, file ? PathArg(*file) : c.g.Home / "test.lmx"));
+  Check(PrepareNewProject(c.g));
   c.g.Refresh();
-  c.out << "new project " << Show(c.g.ProjectName) << " (" << Show(c.g.ProjectFile) << ")\n";
+  c.out << "new project " << Show(c.g.ProjectName) << " (" << c.g.ProjectFile.string() << ")\n";
   return 0;
 }
 
 int Open(Context& c, Args& args) {
-  const std::string path = PathArgToText(args.Next("PATH"));
+  const fs::path path = PathArg(args.Next("PATH"));
   args.Done();
   RequireNoProject(c);
-  if (!OpenProject(c.g, path)) throw Failed();
-  c.out << "opened " << Show(c.g.ProjectName) << " (" << Show(c.g.ProjectFile) << ")\n";
+  Check(OpenProject(c.g, path));
+  c.out << "opened " << Show(c.g.ProjectName) << " (" << c.g.ProjectFile.string() << ")\n";
   return 0;
 }
 
@@ -44,8 +55,8 @@ int Save(Context& c, Args& args) {
   args.Done();
   RequireProject(c);
   if (as) {
-    if (!SaveProjectAs(c.g, PathArgToText(*as))) throw Failed();
-    c.out << "saved as " << Show(c.g.ProjectFile) << "\n";
+    Check(SaveProjectAs(c.g, PathArg(*as)));
+    c.out << "saved as " << c.g.ProjectFile.string() << "\n";
     return 0;
   }
   return SaveProject(c.g) ? 0 : 1;
@@ -58,7 +69,7 @@ int Close(Context& c, Args& args) {
   if (save && discard) throw UsageError("--save and --discard exclude each other");
   RequireProject(c);
   if (save || discard) c.messages.Answer = save;
-  if (!CloseProject(c.g)) throw Failed();
+  Check(CloseProject(c.g));
   c.out << "project closed\n";
   return 0;
 }
@@ -70,7 +81,7 @@ int Info(Context& c, Args& args) {
     return 0;
   }
   c.out << "name: " << Show(c.g.ProjectName) << "\n"
-        << "file: " << Show(c.g.ProjectFile) << "\n"
+        << "file: " << c.g.ProjectFile.string() << "\n"
         << "baud: " << BaudText(c.g.BaudIndex) << " (index " << c.g.BaudIndex << ")\n"
         << "home: " << c.g.Home.string() << "\n"
         << "data files:\n";
@@ -80,8 +91,8 @@ int Info(Context& c, Args& args) {
     c.out << "  " << file << ": " << (size < 0 ? std::string("missing") : std::to_string(size) + " bytes") << "\n";
   }
   int pages = 0;
-  for (int n = 0; n < 128; ++n)
-    if (!c.g.Store.Value("pgcn" + std::to_string(n)).empty()) ++pages;
+  for (int n = 1; n <= 128; ++n)
+    if (!c.g.Store.Value(PageContentKey(n)).empty()) ++pages;
   c.out << "pages with statements: " << pages << "\n";
   return 0;
 }
@@ -94,9 +105,12 @@ int Set(Context& c, Args& args) {
   // The parameter editor shows both rows and saves both.
   std::string name = c.g.ProjectName;
   std::string baud(BaudText(c.g.BaudIndex));
-  if (what == "NAME" || what == "name") name = text;
-  else if (what == "BAUD" || what == "baud") baud = text;
-  else throw UsageError("project set takes NAME or BAUD");
+  if (what == "NAME" || what == "name")
+    name = text;
+  else if (what == "BAUD" || what == "baud")
+    baud = text;
+  else
+    throw UsageError("project set takes NAME or BAUD");
   return SaveParameters(c.g, name, baud) ? 0 : 1;
 }
 

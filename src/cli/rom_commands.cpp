@@ -58,15 +58,10 @@ int Info(Context& c, Args& args) {
   const std::string file = args.Next("FILE");
   const auto memory = args.Option("--memory");
   args.Done();
-  const std::string bytes = ReadFileBytes(fs::path(file));
-  if (bytes.size() > Trom::ImageSize) {
-    std::cerr << file << ": larger than 16 MB, not a ROM image\n";
-    throw Failed();
-  }
   Trom rom;
-  std::copy(bytes.begin(), bytes.end(), rom.Image.begin());
+  if (const Status loaded = rom.LoadImageFile(fs::path(file)); !loaded) throw Failed(Show(loaded.Message()));
   const auto regions = PlacedRegions(rom);
-  const bool hasHeader = rom.Image[Trom::FontHeader] == 0xAE && rom.Image[Trom::FontHeader + 1] == 0x5F;
+  const bool hasHeader = rom.HasFontHeader();
   if (memory) {
     rom.MemorySize = IntChoice(*memory, "--memory", {2, 4, 8, 16});
   } else if (hasHeader) {
@@ -74,15 +69,14 @@ int Info(Context& c, Args& args) {
     for (int size : {2, 4, 8, 16})
       if (top == static_cast<uint32_t>(size) * 1048576u - 65536u) rom.MemorySize = size;
   }
-  c.out << file << ": " << bytes.size() << " bytes, memory " << rom.MemorySize << " MB\n";
+  c.out << file << ": " << FileSizeOrMinusOne(fs::path(file)) << " bytes, memory " << rom.MemorySize << " MB\n";
   if (!hasHeader) {
     c.out << "no font header\n";
   } else {
     c.out << "font header:\n";
     PrintHeader(c.out, rom);
-    uint32_t stamp = 0;
-    for (int i = 0; i < 4; ++i) stamp |= uint32_t{rom.Image[Trom::BuildStamp + i]} << (8 * i);
-    const time_t t = static_cast<time_t>(stamp) + 28800;
+    const uint32_t stamp = rom.BuildStampValue();
+    const time_t t = static_cast<time_t>(Trom::LocalSecondsFromStamp(stamp));
     struct tm built {};
     gmtime_r(&t, &built);
     char when[32];

@@ -30,13 +30,7 @@ Size ParseSize(const std::string& text) {
 // from the workspace.
 void PrepareRom(Context& c, const std::optional<std::string>& romFile) {
   if (romFile) {
-    const std::string bytes = ReadFileBytes(fs::path(*romFile));
-    if (bytes.size() > Trom::ImageSize) {
-      std::cerr << *romFile << ": larger than 16 MB, not a ROM image\n";
-      throw Failed();
-    }
-    std::fill(c.g.Rom.Image.begin(), c.g.Rom.Image.end(), uint8_t{0xFF});
-    std::copy(bytes.begin(), bytes.end(), c.g.Rom.Image.begin());
+    if (const Status loaded = c.g.Rom.LoadImageFile(fs::path(*romFile)); !loaded) throw Failed(Show(loaded.Message()));
     c.g.Cmd.Display.ReloadFontHeader();
     return;
   }

@@ -37,7 +37,8 @@ int32_t MemorySizeFromCode(std::string_view code) {
   return 8;
 }
 
-void ParseDeviceInfo(std::string_view reply, Trom& rom) {
+DeviceFacts ParseDeviceInfo(std::string_view reply) {
+  DeviceFacts facts;
   // A token runs from after the space ending the previous one up to the next
   // space. The reply's last character (its line end) is never part of a
   // token, nor is a CR or LF: the display ends its line with CR LF, and a
@@ -50,14 +51,25 @@ void ParseDeviceInfo(std::string_view reply, Trom& rom) {
     tokens.push_back(body.substr(0, space));
     body = space == std::string_view::npos ? std::string_view() : body.substr(space + 1);
   }
-  rom.SerialNumber = std::string(Chars(tokens[0], 4, 17));
-  rom.ScreenWidth = IntOrZero(Chars(tokens[2], 4, 6));
-  rom.ScreenHeight = IntOrZero(Chars(tokens[2], 8, 10));
-  rom.FirmwareText = std::string(Chars(tokens[4], 2, tokens[4].size()));
-  rom.FirmwareVersion = 100 * IntOrZero(Chars(tokens[4], 2, 2)) + IntOrZero(Chars(tokens[4], 4, 5));
+  facts.SerialNumber = std::string(Chars(tokens[0], 4, 17));
+  facts.ScreenWidth = IntOrZero(Chars(tokens[2], 4, 6));
+  facts.ScreenHeight = IntOrZero(Chars(tokens[2], 8, 10));
+  facts.FirmwareText = std::string(Chars(tokens[4], 2, tokens[4].size()));
+  facts.FirmwareVersion = 100 * IntOrZero(Chars(tokens[4], 2, 2)) + IntOrZero(Chars(tokens[4], 4, 5));
   const std::string_view t7 = tokens[6];
-  rom.FlashCode = std::string(t7.size() == 6 ? Chars(t7, 5, 6) : Chars(t7, 4, 5));
-  rom.MemorySize = MemorySizeFromCode(rom.FlashCode);
+  facts.FlashCode = std::string(t7.size() == 6 ? Chars(t7, 5, 6) : Chars(t7, 4, 5));
+  facts.MemorySize = MemorySizeFromCode(facts.FlashCode);
+  return facts;
+}
+
+void ApplyDeviceFacts(const DeviceFacts& facts, Trom& rom) {
+  rom.SerialNumber = facts.SerialNumber;
+  rom.ScreenWidth = facts.ScreenWidth;
+  rom.ScreenHeight = facts.ScreenHeight;
+  rom.FirmwareText = facts.FirmwareText;
+  rom.FirmwareVersion = facts.FirmwareVersion;
+  rom.FlashCode = facts.FlashCode;
+  rom.MemorySize = facts.MemorySize;
 }
 
 int CompareVersion(std::string_view text, int32_t major, int32_t minor) {

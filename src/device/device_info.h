@@ -11,10 +11,24 @@ namespace panelcraft {
 
 class Trom;
 
-// Fills SerialNumber, ScreenWidth, ScreenHeight, FirmwareText,
-// FirmwareVersion, FlashCode and MemorySize of `rom` from a reply. Tokens that
-// are missing read as empty text; any reply is safe.
-void ParseDeviceInfo(std::string_view reply, Trom& rom);
+// What a display says about itself in its information line.
+struct DeviceFacts {
+  std::string SerialNumber;
+  int32_t ScreenWidth = 0;
+  int32_t ScreenHeight = 0;
+  std::string FirmwareText;
+  int32_t FirmwareVersion = 0;  // major x 100 + minor
+  std::string FlashCode;
+  int32_t MemorySize = 8;  // MB, from the flash code
+};
+
+// The facts of an information reply. Tokens that are missing read as empty
+// text; any reply is safe.
+DeviceFacts ParseDeviceInfo(std::string_view reply);
+// Puts the facts into the image's device fields (SerialNumber, ScreenWidth,
+// ScreenHeight, FirmwareText, FirmwareVersion, FlashCode, MemorySize).
+void ApplyDeviceFacts(const DeviceFacts& facts, Trom& rom);
+inline void ParseDeviceInfo(std::string_view reply, Trom& rom) { ApplyDeviceFacts(ParseDeviceInfo(reply), rom); }
 
 // Memory size in MB of a two-character flash code: "14"/"41" 2, "15" 4,
 // "16" 8, "17" 16, anything else 8.

@@ -3,9 +3,8 @@
 #include <charconv>
 #include <optional>
 
-#include "app/global.h"
 #include "base/text.h"
-#include "device/device_info.h"
+#include "device/receive_buffer.h"
 #include "device/transport.h"
 
 namespace panelcraft {
@@ -26,79 +25,71 @@ std::optional<int32_t> StrictInt(std::string_view text) {
   return value;
 }
 
+// A report of a link that stands on `state`, nothing found.
+LinkReport Unchanged(const LinkSettings& settings) {
+  LinkReport report;
+  report.State = settings.State;
+  report.PortText = settings.PortText;
+  report.Baud = settings.Baud;
+  return report;
+}
+
 }  // namespace
 
-DeviceLink::DeviceLink(Tglobal& global, Transport& port, Clock& clock) : g(global), Port(port), Time(clock) {
-  Log.push_back(Gbk("连接日志:"));
+DeviceLink::DeviceLink(Transport& port, Clock& clock, ReceiveBuffer& buffer, const std::atomic<ReceiveTarget>& route)
+    : Port(port), Time(clock), Buffer(buffer), Route(route) {
   Port.Received = [this](std::string_view block) { Dispatch(block); };
-  g.ClosePort = [this] { Port.Close(); };
 }
 
 DeviceLink::~DeviceLink() {
-  g.ClosePort = nullptr;
   Port.Close();
   Port.Received = nullptr;
 }
 
 void DeviceLink::Dispatch(std::string_view block) {
-  g.ReceiveBuffer.Append(block);
-  if (g.ReceiveRoute == 1 && ConsoleReceived) ConsoleReceived(block);
+  Buffer.Append(block);
+  if (Route == ReceiveTarget::Console && ConsoleReceived) ConsoleReceived(block);
 }
 
 void DeviceLink::SendBytes(std::string_view bytes) { Port.SendBytes(bytes); }
 
-void DeviceLink::AddLog(const std::string& line) {
-  Log.push_back(line);
-  if (LogAdded) LogAdded(line);
-}
-
-bool DeviceLink::BeginJob() {
+bool DeviceLink::TryBeginJob() {
   bool expected = false;
-  if (busy_.compare_exchange_strong(expected, true)) return true;
-  g.Messages.Show(Gbk("正在通讯中，请等待当前的连接或上传结束!"));
-  return false;
+  return busy_.compare_exchange_strong(expected, true);
 }
 
 void DeviceLink::EndJob() { busy_ = false; }
 
-int32_t DeviceLink::ReadIntervalFrom(int32_t delay) {
+std::string DeviceLink::BusyMessage() { return Gbk("正在通讯中，请等待当前的连接或上传结束!"); }
+
+int32_t DeviceLink::ReadIntervalFrom(int32_t delay, JobSink& sink) {
   if (delay >= 1) return delay;
   // With no interval the port would hand over only full 4096-byte blocks and
   // no short reply would ever be seen.
-  AddLog(Gbk("延时值") + std::to_string(delay) + Gbk("ms无效，按3ms使用"));
+  sink.Log(Gbk("延时值") + std::to_string(delay) + Gbk("ms无效，按3ms使用"));
   return Transport::DefaultReadInterval;
 }
 
-void DeviceLink::FillPortList() {
-  PortList = SortedPortNames(Port.SystemPortNames());
-  if (PortList.empty()) {
-    PortList.push_back(Gbk("无串口"));
-    PortText = PortList.front();
-    return;
-  }
-  PortText = PortList.front();
-  BaudChoice = FastBaud;
+std::vector<std::string> DeviceLink::PortList(const std::vector<std::string>& extraPorts) {
+  std::vector<std::string> list = SortedPortNames(Port.SystemPortNames(), extraPorts);
+  if (list.empty()) list.push_back(Gbk("无串口"));
+  return list;
 }
 
-bool DeviceLink::QueryDevice(bool patient) {
-  AddLog(Gbk("发送:") + kQuery);
-  g.ReceiveBuffer.Clear();
+bool DeviceLink::QueryDevice(bool patient, JobSink& sink, std::optional<DeviceFacts>& facts,
+                             std::vector<std::string>& messages) {
+  sink.Log(Gbk("发送:") + kQuery);
+  Buffer.Clear();
   SendBytes(kQuery);
-  const int64_t period = patient ? PatientPeriodMs : QuickPeriodMs;
-  // The reply is complete after one whole period without a new block.
-  do {
-    g.ReceiveBuffer.ClearReceivedFlag();
-    WaitMs(Time, g.ReceiveBuffer, period);
-  } while (g.ReceiveBuffer.ReceivedFlag());
-  const std::string reply = g.ReceiveBuffer.Text();
-  AddLog(reply);
-  g.ReceiveBuffer.Clear();
+  const std::string reply = ReadUntilQuiet(Time, Buffer, patient ? PatientPeriodMs : QuickPeriodMs);
+  sink.Log(reply);
+  Buffer.Clear();
   if (reply.empty()) return false;
   if (reply.starts_with("SN")) {
-    ParseDeviceInfo(reply, g.Rom);
-    if (CompareVersion(g.Rom.FirmwareText, 5, 5) == 1) {
-      g.Messages.Show(Gbk("当前版本的Panelcraft只支持V5.5+的串口屏,您当前连接的设备是") + g.Rom.FirmwareText +
-                      Gbk(";请按照说明书进行升级后再使用新版Panelcraft);"));
+    facts = ParseDeviceInfo(reply);
+    if (CompareVersion(facts->FirmwareText, 5, 5) == 1) {
+      messages.push_back(Gbk("当前版本的Panelcraft只支持V5.5+的串口屏,您当前连接的设备是") + facts->FirmwareText +
+                         Gbk(";请按照说明书进行升级后再使用新版Panelcraft);"));
       return false;
     }
     return true;
@@ -106,145 +97,128 @@ bool DeviceLink::QueryDevice(bool patient) {
   return reply.starts_with("OK");
 }
 
-void DeviceLink::ForceFastBaud() {
-  if (g.LinkState == 0 || Port.Baud() == FastBaud || KeepRate) return;
-  AddLog(Gbk("发送:") + kFastBaud);
-  g.ReceiveBuffer.Clear();
-  g.ReceiveBuffer.ClearReceivedFlag();
+bool DeviceLink::ForceFastBaud(const LinkSettings& settings, const std::string& portName, JobSink& sink,
+                               LinkReport& report) {
+  if (Port.Baud() == FastBaud || settings.KeepRate) return true;
+  sink.Log(Gbk("发送:") + kFastBaud);
+  Buffer.Clear();
+  Buffer.ClearReceivedFlag();
   SendBytes(kFastBaud);
-  WaitMs(Time, g.ReceiveBuffer, 100);
-  const std::string name = PortText;
+  WaitMs(Time, Buffer, 100);
   Port.Close();
-  const std::string error = Port.Open(name, FastBaud);
-  if (!error.empty()) {
+  const Status opened = Port.Open(portName, FastBaud);
+  if (!opened) {
     // The display already runs at 115200; without the port there is no link.
-    g.Messages.Show(error);
+    report.Messages.push_back(opened.Message());
     Disconnect();
-    return;
-  }
-  AddLog(Gbk("强制串口到115200传输!"));
-}
-
-bool DeviceLink::AutoSearch() {
-  Job job(*this);
-  if (!job) return false;
-  const int32_t interval = ReadIntervalFrom(IntOrZero(DelayText));
-  Port.SetReadInterval(interval);
-  if (g.LinkState == 1) {
-    g.Messages.Show(Gbk("请先关闭串口!"));
     return false;
   }
-  FillPortList();
-  for (const std::string& name : PortList) {
+  sink.Log(Gbk("强制串口到115200传输!"));
+  return true;
+}
+
+LinkReport DeviceLink::AutoSearch(const LinkSettings& settings, JobSink& sink, const StopFlag& stop) {
+  LinkReport report = Unchanged(settings);
+  const int32_t interval = ReadIntervalFrom(IntOrZero(settings.DelayText), sink);
+  Port.SetReadInterval(interval);
+  if (settings.State == LinkState::Connected) {
+    report.Messages.push_back(Gbk("请先关闭串口!"));
+    return report;
+  }
+  const std::vector<std::string> ports = PortList(settings.ExtraPorts);
+  report.PortList = ports;
+  report.PortText = ports.front();
+  report.Baud = FastBaud;
+  for (const std::string& name : ports) {
     for (const int32_t baud : BaudRates) {
-      AddLog(Gbk("测试") + name + " @ " + std::to_string(baud));
-      const std::string error = Port.Open(name, baud);
-      if (!error.empty()) {
-        AddLog(name + Gbk("连接不上!"));
+      if (stop) {
+        sink.Log(Gbk("没有发现串口屏!"));
+        return report;
+      }
+      sink.Log(Gbk("测试") + name + " @ " + std::to_string(baud));
+      if (!Port.Open(name, baud)) {
+        sink.Log(name + Gbk("连接不上!"));
         break;
       }
-      if (QueryDevice(false)) {
-        AddLog(Gbk("发现串口屏!"));
-        PortText = name;
-        BaudChoice = baud;
-        g.LinkState = 1;
-        UpdateLinkButtons();
-        ForceFastBaud();
-        g.Messages.Show(Gbk("发现串口屏!"));
-        g.Refresh();
-        if (ShowConsole) ShowConsole();
-        return g.LinkState == 1;
+      if (QueryDevice(false, sink, report.Device, report.Messages)) {
+        sink.Log(Gbk("发现串口屏!"));
+        report.PortText = name;
+        report.Baud = baud;
+        if (!ForceFastBaud(settings, name, sink, report)) return report;
+        report.Found = true;
+        report.State = LinkState::Connected;
+        report.Messages.push_back(Gbk("发现串口屏!"));
+        report.ShowConsole = true;
+        return report;
       }
       Port.Close();
     }
   }
-  AddLog(Gbk("没有发现串口屏!"));
-  return false;
+  sink.Log(Gbk("没有发现串口屏!"));
+  return report;
 }
 
-bool DeviceLink::ManualConnect() {
-  Job job(*this);
-  if (!job) return false;
-  const std::optional<int32_t> delay = StrictInt(DelayText);
+LinkReport DeviceLink::ManualConnect(const LinkSettings& settings, JobSink& sink) {
+  LinkReport report = Unchanged(settings);
+  const std::optional<int32_t> delay = StrictInt(settings.DelayText);
   if (!delay) {
-    g.Messages.Show("'" + DelayText + Gbk("' 不是有效的整数"));
-    return false;
+    report.Messages.push_back("'" + settings.DelayText + Gbk("' 不是有效的整数"));
+    return report;
   }
-  if (g.LinkState != 0) {
-    Port.Close();
-    g.LinkState = 0;
-    UpdateLinkButtons();
-    ConnectingShown = false;
-    return false;
+  if (settings.State != LinkState::NoDisplay) {
+    Disconnect();
+    report.State = LinkState::NoDisplay;
+    return report;
   }
-  Port.SetReadInterval(ReadIntervalFrom(*delay));
-  ConnectingShown = true;
-  const std::string error = Port.Open(PortText, BaudChoice);
-  if (!error.empty()) {
-    g.Messages.Show(error);
-    ConnectingShown = false;
-    return false;
+  Port.SetReadInterval(ReadIntervalFrom(*delay, sink));
+  const Status opened = Port.Open(settings.PortText, settings.Baud);
+  if (!opened) {
+    report.Messages.push_back(opened.Message());
+    return report;
   }
-  if (QueryDevice(true)) {
-    g.LinkState = 1;
-    ForceFastBaud();
-    UpdateLinkButtons();
-    g.Refresh();
-    if (ShowConsole) ShowConsole();
-    ConnectingShown = false;
-    return g.LinkState == 1;
+  if (QueryDevice(true, sink, report.Device, report.Messages)) {
+    if (!ForceFastBaud(settings, settings.PortText, sink, report)) return report;
+    report.Found = true;
+    report.State = LinkState::Connected;
+    report.ShowConsole = true;
+    return report;
   }
   Port.Close();
-  g.LinkState = 0;
-  g.Messages.Show(Gbk("未发现该串口连接有Lumetra串口屏!"));
-  UpdateLinkButtons();
-  ConnectingShown = false;
-  return false;
+  report.Messages.push_back(Gbk("未发现该串口连接有Lumetra串口屏!"));
+  return report;
 }
 
-void DeviceLink::LineTest() {
-  Job job(*this);
-  if (!job) return;
-  g.Messages.Show(
-      Gbk("错误检测是指无法正常连通的情况下,看屏显示信息确认发送是否正常,以及看连接日志的反馈确认接受是否正常的一种检"
-          "测手段,点击OK后开始检测!"));
-  if (g.LinkState == 1) {
-    Port.Close();
-    g.LinkState = 0;
-    UpdateLinkButtons();
+std::string DeviceLink::LineTestNotice() {
+  return Gbk(
+      "错误检测是指无法正常连通的情况下,看屏显示信息确认发送是否正常,以及看连接日志的反馈确认接受是否正常的一种检"
+      "测手段,点击OK后开始检测!");
+}
+
+LinkReport DeviceLink::LineTest(const LinkSettings& settings, JobSink& sink) {
+  LinkReport report = Unchanged(settings);
+  if (settings.State == LinkState::Connected) Port.Close();
+  report.State = LinkState::NoDisplay;
+  const Status opened = Port.Open(settings.PortText, settings.Baud);
+  if (!opened) {
+    report.Messages.push_back(opened.Message());
+    return report;
   }
-  const std::string error = Port.Open(PortText, BaudChoice);
-  if (!error.empty()) {
-    g.Messages.Show(error);
-    return;
-  }
-  g.LinkState = 1;
-  WaitMs(Time, g.ReceiveBuffer, 200);
-  g.ReceiveBuffer.Clear();
-  g.ReceiveBuffer.ClearReceivedFlag();
+  WaitMs(Time, Buffer, 200);
+  Buffer.Clear();
+  Buffer.ClearReceivedFlag();
   SendBytes(
       Gbk("CLS(0);BS12(0,0,219,4,'如果您看到此信息表示TTL线的TX到串口屏的RX线路正常!同时请关注连接日志的反馈提示!',"
           "15);SEND('如果您看到此信息表示TTL线的RX端与串口屏的TX端线路正常,串口屏连接正常!');\r"));
-  WaitMs(Time, g.ReceiveBuffer, 200);
-  AddLog(g.ReceiveBuffer.Text());
+  WaitMs(Time, Buffer, 200);
+  sink.Log(Buffer.Text());
   Port.Close();
-  g.LinkState = 0;
-  UpdateLinkButtons();
+  return report;
 }
 
-void DeviceLink::Disconnect() {
-  Port.Close();
-  g.LinkState = 0;
-  UpdateLinkButtons();
+void DeviceLink::Disconnect() { Port.Close(); }
+
+std::string DeviceLink::ConnectCaption(LinkState state) {
+  return Gbk(state != LinkState::NoDisplay ? "断开" : "手动连接");
 }
-
-void DeviceLink::UpdateLinkButtons() {
-  if (g.MenusChanged) g.MenusChanged();
-  if (LinkButtonsChanged) LinkButtonsChanged();
-}
-
-std::string DeviceLink::Button2Caption() const { return Gbk(g.LinkState != 0 ? "断开" : "手动连接"); }
-
-bool DeviceLink::Button1Enabled() const { return g.LinkState == 0; }
 
 }  // namespace panelcraft

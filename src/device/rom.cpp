@@ -64,6 +64,21 @@ std::string TooLargeMessage(std::string_view name, uint64_t room) {
 
 Trom::Trom() : Image(ImageSize, 0xFF) {}
 
+uint32_t Trom::BuildStampValue() const {
+  uint32_t stamp = 0;
+  for (int i = 0; i < 4; ++i) stamp |= uint32_t{Image[BuildStamp + i]} << (8 * i);
+  return stamp;
+}
+
+Status Trom::LoadImageFile(const std::filesystem::path& file, uint32_t maxBytes) {
+  Result<std::string> bytes = LoadFileBytes(file);
+  if (!bytes) return bytes.Outcome();
+  if (bytes->size() > ImageSize) return Status::Failure(TextFromPath(file) + ": larger than 16 MB, not a ROM image");
+  std::fill(Image.begin(), Image.end(), uint8_t{0xFF});
+  std::copy_n(bytes->begin(), std::min<size_t>(bytes->size(), std::min(maxBytes, ImageSize)), Image.begin());
+  return Status::Success();
+}
+
 int32_t Trom::EffectiveMemorySize() const { return std::clamp(MemorySize, 1, 16); }
 
 uint32_t Trom::PlacementTopAddress() const {
@@ -123,7 +138,7 @@ Trom::BuildReport Trom::BuildImage(const BuildInput& input) {
   WriteHeaderStart(PlacementTop, c);
 
   const int64_t local = input.LocalSeconds != 0 ? input.LocalSeconds : LocalSecondsNow();
-  const uint32_t stamp = static_cast<uint32_t>(static_cast<uint64_t>(local - 28800));
+  const uint32_t stamp = StampFromLocalSeconds(local);
   for (int i = 0; i < 4; ++i) Image[BuildStamp + i] = static_cast<uint8_t>(stamp >> (8 * i));
 
   // Full fonts and the input-method table, placed downwards from the top.
@@ -167,10 +182,13 @@ Trom::BuildReport Trom::BuildImage(const BuildInput& input) {
   return report;
 }
 
+std::string Trom::SlotPrefix(int32_t slot, int32_t baudIndex) {
+  return slot == 0 && baudIndex != FastBaudIndex ? "U" + std::to_string(baudIndex) + ";" : std::string();
+}
+
 bool Trom::WritePage(int32_t n, std::string_view text, int32_t baudIndex) {
   const uint32_t slot = static_cast<uint32_t>(n) & 0x7F;
-  std::string bytes;
-  if (slot == 0 && baudIndex != 6) bytes = "U" + std::to_string(baudIndex) + ";";
+  std::string bytes = SlotPrefix(static_cast<int32_t>(slot), baudIndex);
   bytes += text;
   const std::string_view fitting = CutGbk(bytes, PageSlotSize - 1);
   uint8_t* dest = Image.data() + PageSlots + PageSlotSize * slot;
@@ -189,7 +207,7 @@ uint32_t Trom::BlockChecksum(uint32_t block) const {
     x ^= w;
     sum += w;
   }
-  return FirmwareVersion > 555 ? x + sum : x;
+  return FirmwareVersion > LastXorFirmware ? x + sum : x;
 }
 
 bool Trom::IsBlockEmpty(uint32_t block) const {
@@ -225,7 +243,7 @@ std::string HeaderFieldName(uint32_t offset) {
 std::vector<RomRegion> PlacedRegions(const Trom& rom) {
   std::vector<RomRegion> regions;
   const uint8_t* h = rom.Image.data() + Trom::FontHeader;
-  if (h[0] != 0xAE || h[1] != 0x5F || h[126] != 0x5E || h[127] != 0xAF) return regions;
+  if (!Trom::HasHeaderMarkers(h)) return regions;
   for (uint32_t offset = Trom::Gb2312Font24; offset < Trom::PlacementTop; offset += 2) {
     const uint16_t start = rom.HeaderValue(offset);
     const uint16_t next = rom.HeaderValue(offset + 2);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace panelcraft {
 
 class THashTable;
@@ -40,17 +42,19 @@ class Trom {
   static constexpr uint32_t MiniDataSize = PageSlots - MiniData;  // 434,176
   static constexpr int MemoryBarColumnCount = 512;
   // The small font's index table of a dot size inside the mini index
-  // region: 512 entries of 4 bytes for each of 24, 32, 48 and 64 dots.
+  // region: 512 entries of 4 bytes for each of 24, 32, 48 and 64 dots. The
+  // display reads the 64-dot table for every other size (statements that
+  // take a free dot size), so those sizes get it too.
   static constexpr uint32_t MiniIndexTable(int dotSize) {
     switch (dotSize) {
+      case 24:
+        return MiniIndex;
       case 32:
         return MiniIndex + 0x800;
       case 48:
         return MiniIndex + 0x1000;
-      case 64:
-        return MiniIndex + 0x1800;
       default:
-        return MiniIndex;
+        return MiniIndex + 0x1800;
     }
   }
 
@@ -66,7 +70,31 @@ class Trom {
     PlacementTop = 16,
   };
 
+  // The build stamp counts seconds of the local clock as if it were UTC,
+  // less eight hours: the display's clock starts at 1970-01-01 08:00.
+  static constexpr int64_t StampOffsetSeconds = 28800;
+  static uint32_t StampFromLocalSeconds(int64_t localSeconds) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(localSeconds - StampOffsetSeconds));
+  }
+  static int64_t LocalSecondsFromStamp(uint32_t stamp) { return int64_t{stamp} + StampOffsetSeconds; }
+  // The stamp of the image (little-endian at BuildStamp).
+  uint32_t BuildStampValue() const;
+
+  // The font header's four markers (0xAE 0x5F at its start, 0x5E 0xAF at its
+  // end) in the 128 header bytes at `header`; without them the display takes
+  // no field of the header.
+  static bool HasHeaderMarkers(const uint8_t* header) {
+    return header[0] == 0xAE && header[1] == 0x5F && header[126] == 0x5E && header[127] == 0xAF;
+  }
+  bool HasFontHeader() const { return HasHeaderMarkers(Image.data() + FontHeader); }
+
   Trom();
+
+  // Replaces the image by a ROM image file: its first `maxBytes` bytes (at
+  // most ImageSize) from address 0, the rest 0xFF. A file larger than 16 MB
+  // is not a ROM image and is refused, as is one that cannot be read; the
+  // image is unchanged then.
+  Status LoadImageFile(const std::filesystem::path& file, uint32_t maxBytes = ImageSize);
 
   std::vector<uint8_t> Image;  // ImageSize bytes; byte i is flash address i
   int32_t MemorySize = 16;     // MB: 2, 4, 8 or 16
@@ -103,6 +131,16 @@ class Trom {
 
   // Rebuilds the whole image from scratch.
   BuildReport BuildImage(const BuildInput& input);
+
+  // The baud index of 115200, the rate the display starts at.
+  static constexpr int32_t FastBaudIndex = 6;
+  // What a page slot holds before the statements: slot 0 (page 1) starts
+  // with the baud switch "U" + index + ";" that the display runs at power-on
+  // while the project's rate is not 115200; other slots hold nothing.
+  static std::string SlotPrefix(int32_t slot, int32_t baudIndex);
+  // Firmware up to 5.55 answers a plain XOR of a sector's words as its check
+  // value; later firmware adds the words' sum.
+  static constexpr int32_t LastXorFirmware = 555;
 
   // Writes a page text into slot n AND 0x7F, preceded on slot 0 by "U" + the
   // baud index + ";" when the index is not 6, then one 0x00 byte. A text that

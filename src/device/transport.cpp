@@ -42,16 +42,27 @@ void WaitMs(Clock& clock, ReceiveBuffer& buffer, int64_t ms) {
       buffer, [] { return false; }, clock.NowMs() + ms);
 }
 
-std::vector<std::string> SortedPortNames(std::vector<std::string> names) {
-  if (const char* extra = std::getenv("PANELCRAFT_EXTRA_PORTS")) {
-    std::string_view rest = extra;
-    while (!rest.empty()) {
-      const size_t colon = rest.find(':');
-      const std::string_view name = rest.substr(0, colon);
-      if (!name.empty()) names.emplace_back(name);
-      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
+std::string ReadUntilQuiet(Clock& clock, ReceiveBuffer& buffer, int64_t periodMs) {
+  do {
+    buffer.ClearReceivedFlag();
+    WaitMs(clock, buffer, periodMs);
+  } while (buffer.ReceivedFlag());
+  return buffer.Text();
+}
+
+std::vector<std::string> SplitPortNames(std::string_view rest) {
+  std::vector<std::string> names;
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    const std::string_view name = rest.substr(0, colon);
+    if (!name.empty()) names.emplace_back(name);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
   }
+  return names;
+}
+
+std::vector<std::string> SortedPortNames(std::vector<std::string> names, const std::vector<std::string>& extraNames) {
+  names.insert(names.end(), extraNames.begin(), extraNames.end());
   std::stable_sort(names.begin(), names.end(), LessIgnoringCase);
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;

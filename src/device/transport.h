@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace panelcraft {
 
 class ReceiveBuffer;
@@ -28,8 +30,8 @@ class Transport {
 
   // Opens the named port at `baud`: 8N1, DTR and RTS on where the port has
   // modem lines, XON/XOFF both ways, exclusive use, whatever the driver still
-  // held discarded. Returns an empty text on success, else the reason (GBK).
-  virtual std::string Open(const std::string& name, int32_t baud) = 0;
+  // held discarded. A failure says why (GBK).
+  virtual Status Open(const std::string& name, int32_t baud) = 0;
   // Closes the port; nothing happens when it is closed.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
@@ -68,9 +70,18 @@ class SteadyClock : public Clock {
 // Waits `ms` milliseconds; receive blocks keep arriving meanwhile.
 void WaitMs(Clock& clock, ReceiveBuffer& buffer, int64_t ms);
 
+// Waits until a whole period of `periodMs` passes without a new receive
+// block, then returns what the buffer holds: the end of a reply that has no
+// end marker.
+std::string ReadUntilQuiet(Clock& clock, ReceiveBuffer& buffer, int64_t periodMs);
+
 // The port list as the connection window shows it: the system's names plus
-// those of $PANELCRAFT_EXTRA_PORTS (colon-separated), without repeats, sorted
-// ascending as text ignoring case (COM10 before COM2).
-std::vector<std::string> SortedPortNames(std::vector<std::string> systemNames);
+// the extra names (the programs take them from $PANELCRAFT_EXTRA_PORTS),
+// without repeats, sorted ascending as text ignoring case (COM10 before COM2).
+std::vector<std::string> SortedPortNames(std::vector<std::string> systemNames,
+                                         const std::vector<std::string>& extraNames = {});
+
+// Colon-separated port names (the form of $PANELCRAFT_EXTRA_PORTS) as a list.
+std::vector<std::string> SplitPortNames(std::string_view colonSeparated);
 
 }  // namespace panelcraft

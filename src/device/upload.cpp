@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/global.h"
 #include "base/text.h"
 #include "device/device_link.h"
+#include "device/receive_buffer.h"
+#include "device/rom.h"
 #include "device/transport.h"
 
 namespace panelcraft {
@@ -41,192 +42,197 @@ uint32_t ReadHex(std::string_view text, size_t& at) {
 
 }  // namespace
 
-Upload::Upload(Tglobal& g, DeviceLink& link)
-    : DeviceChecksums(TableSize, 0),
-      LocalChecksums(TableSize, 0),
-      SectorStates(TableSize, Outside),
-      g_(g),
-      link_(link) {}
+// One run: its input, where it reports, and how it ends.
+struct Upload::Session {
+  const Trom& image;
+  bool force;
+  JobSink& sink;
+  const StopFlag& stop;
+  Report report;
+  View view;
+  bool aborted = false;  // the run ends for a reason of its own (link lost, line too bad)
+  bool Stopped() const { return aborted || stop; }
+  // A plain XOR check value is 0 for erased flash as well.
+  bool OldFirmware() const { return image.FirmwareVersion <= Trom::LastXorFirmware; }
+};
 
-void Upload::AddLog(const std::string& line) {
-  Log.push_back(line);
-  if (LogAdded) LogAdded(line);
+Upload::Upload(DeviceLink& link)
+    : DeviceChecksums(TableSize, 0), LocalChecksums(TableSize, 0), SectorStates(TableSize, Outside), link_(link) {}
+
+void Upload::Notify(const Session& s) {
+  if (Changed) Changed(s.view);
 }
 
-void Upload::Notify() {
-  if (Changed) Changed();
+void Upload::SetCell(uint32_t sector, CellState state) {
+  if (sector < GridCells && CellsChanged) CellsChanged(sector, {static_cast<uint8_t>(state)});
 }
 
-void Upload::SetCell(uint32_t s, CellState state) {
-  if (s < GridCells) Grid[s] = state;
-  Notify();
-}
-
-void Upload::NoReply() {
-  g_.Messages.Show(Gbk("您的串口无法收到回复数据,请检查连接或者在连接界面增大延时值，然后重新连接串口再次上传!"));
+bool Upload::NoReply(Session& s) {
+  s.report.Messages.push_back(
+      Gbk("您的串口无法收到回复数据,请检查连接或者在连接界面增大延时值，然后重新连接串口再次上传!"));
   link_.Disconnect();
-}
-
-bool Upload::WaitFor(const std::function<bool()>& ready, int64_t timeoutMs) {
-  return link_.Time.WaitUntil(g_.ReceiveBuffer, ready, link_.Time.NowMs() + timeoutMs);
-}
-
-void Upload::FormShow() { g_.ReceiveRoute = 2; }
-
-bool Upload::Sync() { return RunButton(Button::Sync); }
-bool Upload::UploadFonts() { return RunButton(Button::Fonts); }
-bool Upload::UploadPages() { return RunButton(Button::Pages); }
-bool Upload::UploadPictures() { return RunButton(Button::Pictures); }
-
-bool Upload::RunButton(Button button) {
-  DeviceLink::Job job(link_);
-  if (!job) return false;
-  g_.Refresh();
-  if (!g_.LastBuildOk) {
-    // The image of a failed build holds no pages and no placed fonts;
-    // sending it would erase them on the display.
-    AddLog(Gbk("工程数据生成失败，没有上传!"));
-    g_.StopRequest = true;
-    return false;
-  }
-  if (g_.LinkState == 0) {
-    g_.Messages.Show(Gbk("串口没有连接!"));
-    if (button != Button::Sync) g_.StopRequest = true;
-    return false;
-  }
-  g_.StopRequest = false;
-  const auto& region = g_.Rom.RegionTable;
-  switch (button) {
-    case Button::Sync:
-      HeaderSectorSent = false;
-      return UploadRange(16, g_.Rom.MemorySize * 4096 - 16);
-    case Button::Fonts:
-      return UploadRange(region[1], region[2] - region[1]) && !g_.StopRequest &&
-             UploadRange(region[6], region[7] - region[6]);
-    case Button::Pages:
-      return UploadRange(region[7], region[8] - region[7]);
-    case Button::Pictures:
-      return UploadRange(region[2], region[3] - region[2]) && !g_.StopRequest &&
-             UploadRange(region[8], static_cast<int32_t>(g_.Rom.PictureEnd / 256) - region[8]);
-  }
+  s.report.LinkLost = true;
+  s.aborted = true;
   return false;
 }
 
-bool Upload::UploadRange(int32_t firstPage, int32_t pageCount) {
-  if (g_.LinkState == 0) {
-    g_.Messages.Show(Gbk("串口没有连接!"));
-    g_.StopRequest = true;
-    return false;
+Upload::Report Upload::Run(const UploadInput& input, JobSink& sink, const StopFlag& stop) {
+  const Trom& image = *input.Image;
+  Session s{image, input.Force, sink, stop, {}, {}, false};
+  const auto& region = image.RegionTable;
+  bool done = false;
+  switch (input.Button) {
+    case UploadButton::Sync:
+      HeaderSectorSent = false;
+      done = UploadRange(s, 16, image.MemorySize * 4096 - 16);
+      break;
+    case UploadButton::Fonts:
+      done = UploadRange(s, region[1], region[2] - region[1]) && !s.Stopped() &&
+             UploadRange(s, region[6], region[7] - region[6]);
+      break;
+    case UploadButton::Pages:
+      done = UploadRange(s, region[7], region[8] - region[7]);
+      break;
+    case UploadButton::Pictures:
+      done = UploadRange(s, region[2], region[3] - region[2]) && !s.Stopped() &&
+             UploadRange(s, region[8], static_cast<int32_t>(image.PictureEnd / 256) - region[8]);
+      break;
   }
-  StopButtonEnabled = true;
-  Status = Gbk("正在获取信息....");
-  Notify();
+  return Finish(s, done);
+}
+
+Upload::Report Upload::RunRange(const Trom& image, int32_t firstPage, int32_t pageCount, bool force, JobSink& sink,
+                                const StopFlag& stop) {
+  Session s{image, force, sink, stop, {}, {}, false};
+  const bool done = UploadRange(s, firstPage, pageCount);
+  return Finish(s, done);
+}
+
+Upload::Report Upload::Finish(Session& s, bool done) {
+  s.report.Completed = done;
+  s.report.Counts = s.view.Counts;
+  if (!done) return std::move(s.report);
+  std::string message = HeaderSectorSent ? Gbk("上传完成! 您修改了串口屏的内存分区配置，需要重启(断电)配置才能生效！")
+                                         : Gbk("上传完成!");
+  if (s.report.SentForZeroCheck > 0) {
+    const std::string note = Gbk("固件V5.55及以下的校验值无法区分空白扇区,已重新发送") +
+                             std::to_string(s.report.SentForZeroCheck) + Gbk("个校验值为0的扇区");
+    s.sink.Log(note);
+    message += "\r\n" + note;
+  }
+  s.report.Messages.push_back(message);
+  s.view.StopEnabled = false;
+  s.view.Status.clear();
+  Notify(s);
+  return std::move(s.report);
+}
+
+bool Upload::UploadRange(Session& s, int32_t firstPage, int32_t pageCount) {
+  ReceiveBuffer& buffer = link_.Buffer;
+  Clock& time = link_.Time;
+  s.view.StopEnabled = true;
+  s.view.Status = Gbk("正在获取信息....");
+  Notify(s);
   // Whole sectors, within the image.
   const int64_t first = std::clamp<int64_t>(firstPage / static_cast<int32_t>(PagesPerSector), 0, Trom::BlockCount);
   const int64_t count =
       std::clamp<int64_t>(pageCount / static_cast<int32_t>(PagesPerSector), 0, Trom::BlockCount - first);
-  Counts = Progress{static_cast<uint32_t>(count), 0, 0, 0};
+  s.view.Counts = Progress{static_cast<uint32_t>(count), 0, 0, 0};
 
   // An empty range (no picture data, say) has nothing to ask for: the
   // display would answer without any entry and never send "|=OK".
   if (count > 0) {
     const std::string q = ";RCPG(" + std::to_string(first) + "," + std::to_string(count) + ");\r";
-    AddLog("Send:" + q);
-    g_.ReceiveBuffer.Clear();
+    s.sink.Log("Send:" + q);
+    buffer.Clear();
     link_.SendBytes(q);
-    const int64_t start = link_.Time.NowMs();
-    WaitFor([&] { return g_.StopRequest || g_.ReceiveBuffer.Contains(kChecksumEnd); }, ChecksumTimeoutMs);
-    if (g_.StopRequest) {
-      Status.clear();
-      StopButtonEnabled = false;
-      Notify();
-      return false;
+    const int64_t start = time.NowMs();
+    time.WaitUntil(
+        buffer, [&] { return s.Stopped() || buffer.Contains(kChecksumEnd); }, start + ChecksumTimeoutMs);
+    if (s.Stopped() || buffer.Empty()) {
+      // The window's status and stop button go back before anything else.
+      s.view.Status.clear();
+      s.view.StopEnabled = false;
+      Notify(s);
+      if (s.Stopped()) return false;
     }
-    AddLog("msec:" + std::to_string(link_.Time.NowMs() - start));
-    const std::string reply = g_.ReceiveBuffer.Text();
-    if (reply.empty()) {
-      NoReply();
-      StopButtonEnabled = false;
-      Status.clear();
-      Notify();
-      return false;
-    }
-    AddLog("rec:" + reply);
-    ParseChecksumReply(reply);
-    CompareAllSectors();
-    Status = Gbk("上传中......");
+    s.sink.Log("msec:" + std::to_string(time.NowMs() - start));
+    const std::string reply = buffer.Text();
+    if (reply.empty()) return NoReply(s);
+    s.sink.Log("rec:" + reply);
+    if (!ParseChecksumReply(reply)) s.report.Messages.push_back(Gbk("数据接收错误!"));
+    CompareAllSectors(s.image);
+    s.view.Status = Gbk("上传中......");
+    Notify(s);
     DrawSectorGrid(static_cast<uint32_t>(first), static_cast<uint32_t>(first + count - 1));
   }
 
   for (int64_t i = 0; i < count; ++i) {
-    const auto s = static_cast<uint32_t>(first + i);
-    if (g_.StopRequest) return false;
-    if (g_.Rom.BlockChecksum(s) == DeviceChecksums[s] && !Force) {
-      ++Counts.Skipped;
-    } else if (g_.Rom.IsBlockEmpty(s)) {
-      const std::string e = ";EMEM(" + std::to_string(s) + ");\r";
-      AddLog("Send:" + e);
-      g_.ReceiveBuffer.Clear();
+    const auto sector = static_cast<uint32_t>(first + i);
+    if (s.Stopped()) return false;
+    const uint32_t local = s.image.BlockChecksum(sector);
+    const bool blank = s.image.IsBlockEmpty(sector);
+    // With an old firmware a check value of 0 may be erased flash: such a
+    // sector is sent unless it is blank in the image too.
+    const bool zeroCheck = s.OldFirmware() && local == 0 && !blank;
+    if (local == DeviceChecksums[sector] && !s.force && !zeroCheck) {
+      ++s.view.Counts.Skipped;
+    } else if (blank) {
+      const std::string e = ";EMEM(" + std::to_string(sector) + ");\r";
+      s.sink.Log("Send:" + e);
+      buffer.Clear();
       link_.SendBytes(e);
-      if (!WaitFor([&] { return !g_.ReceiveBuffer.Empty(); }, EraseTimeoutMs)) {
-        NoReply();
-        return false;
-      }
-      AddLog(g_.ReceiveBuffer.Text());
-      ++Counts.Erased;
+      if (!time.WaitUntil(buffer, [&] { return !buffer.Empty(); }, time.NowMs() + EraseTimeoutMs)) return NoReply(s);
+      s.sink.Log(buffer.Text());
+      ++s.view.Counts.Erased;
     } else {
       int resends = 0;
       for (;;) {
-        again_ = false;
-        if (SendSector(s) || g_.StopRequest) break;
-        if (again_ && ++resends >= ResendLimit) {
+        bool again = false;
+        if (SendSector(s, sector, again) || s.Stopped()) break;
+        if (again && ++resends >= ResendLimit) {
           // A line that garbles every try would otherwise resend forever.
-          g_.Messages.Show(Gbk("第") + std::to_string(s) + Gbk("扇区连续") + std::to_string(ResendLimit) +
-                           Gbk("次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"));
-          g_.StopRequest = true;
+          s.report.Messages.push_back(Gbk("第") + std::to_string(sector) + Gbk("扇区连续") +
+                                      std::to_string(ResendLimit) +
+                                      Gbk("次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"));
+          s.aborted = true;
           break;
         }
       }
-      if (g_.StopRequest) return false;
-      ++Counts.Sent;
+      if (s.Stopped()) return false;
+      ++s.view.Counts.Sent;
+      if (zeroCheck && local == DeviceChecksums[sector] && !s.force) ++s.report.SentForZeroCheck;
     }
-    SetCell(s, Done);
+    SetCell(sector, Done);
+    s.sink.Progress(s.view.Counts.Sent + s.view.Counts.Erased + s.view.Counts.Skipped, s.view.Counts.Total);
+    Notify(s);
   }
-  g_.Messages.Show(HeaderSectorSent ? Gbk("上传完成! 您修改了串口屏的内存分区配置，需要重启(断电)配置才能生效！")
-                                    : Gbk("上传完成!"));
-  StopButtonEnabled = false;
-  Status.clear();
-  Notify();
   return true;
 }
 
-bool Upload::SendSector(uint32_t s) {
-  if (g_.LinkState == 0) {
-    g_.Messages.Show(Gbk("串口没有连接!"));
-    g_.StopRequest = true;
-    return true;
-  }
-  if (s >= Trom::BlockCount) return true;
-  if (s == 1) HeaderSectorSent = true;
+bool Upload::SendSector(Session& s, uint32_t sector, bool& again) {
+  ReceiveBuffer& buffer = link_.Buffer;
+  Clock& time = link_.Time;
+  if (sector >= Trom::BlockCount) return true;
+  if (sector == 1) HeaderSectorSent = true;
   for (uint32_t k = 0; k < 4; ++k) {
-    const uint32_t page = s * PagesPerSector + k * 4;
-    const uint8_t* block = g_.Rom.Image.data() + static_cast<size_t>(page) * 256;
+    const uint32_t page = sector * PagesPerSector + k * 4;
+    const uint8_t* block = s.image.Image.data() + static_cast<size_t>(page) * 256;
     const int sum = block[1022] + block[1023];
-    g_.ReceiveBuffer.Clear();
+    buffer.Clear();
     link_.SendBytes(";BUP(" + std::to_string(page) + "," + std::to_string(sum) + ");\r");
     std::string encoded(1024, '\0');
     for (size_t j = 0; j < encoded.size(); ++j) encoded[j] = static_cast<char>(block[j] ^ (j & 0xFF));
-    if (!WaitFor([&] { return !g_.ReceiveBuffer.Empty(); }, StatementTimeoutMs)) {
-      NoReply();
-      return false;
-    }
-    g_.ReceiveBuffer.Clear();
+    if (!time.WaitUntil(buffer, [&] { return !buffer.Empty(); }, time.NowMs() + StatementTimeoutMs))
+      return NoReply(s);
+    buffer.Clear();
     link_.SendBytes(encoded);
     enum { None, Again, Written } answer = None;
-    WaitFor(
+    time.WaitUntil(
+        buffer,
         [&] {
-          if (g_.StopRequest) return true;
-          const std::string text = g_.ReceiveBuffer.Text();
+          if (s.Stopped()) return true;
+          const std::string text = buffer.Text();
           if (text.find(kAgain) != std::string::npos)
             answer = Again;
           else if (text.find(kWritten) != std::string::npos)
@@ -235,53 +241,49 @@ bool Upload::SendSector(uint32_t s) {
             return text.size() > kLongestAnswer;
           return true;
         },
-        BlockTimeoutMs);
-    if (g_.StopRequest) return true;
-    if (answer == None) {
-      NoReply();
-      return false;
-    }
+        time.NowMs() + BlockTimeoutMs);
+    if (s.Stopped()) return true;
+    if (answer == None) return NoReply(s);
     if (answer == Again) {
       const std::string filler = Filler();
       for (int i = 0; i < kFillerRepeats; ++i) link_.SendBytes(filler);
-      WaitMs(link_.Time, g_.ReceiveBuffer, AgainPauseMs);
-      again_ = true;
+      WaitMs(time, buffer, AgainPauseMs);
+      again = true;
       return false;
     }
   }
   return true;
 }
 
-void Upload::ParseChecksumReply(std::string_view text) {
+bool Upload::ParseChecksumReply(std::string_view text) {
   const size_t equals = text.find('=');
   size_t p = equals == std::string_view::npos ? 0 : equals + 1;
   for (;;) {
     const uint32_t n = ReadHex(text, p);
     ++p;  // the separator, whatever it is
     const uint32_t v = ReadHex(text, p);
-    if (p >= text.size() || text[p] != '|') {
-      g_.Messages.Show(Gbk("数据接收错误!"));
-      return;
-    }
+    if (p >= text.size() || text[p] != '|') return false;
     ++p;
     // A reply may name sectors the tables do not have: those are passed over.
     if (n < TableSize) DeviceChecksums[n] = v;
-    if (p < text.size() && text[p] == '=') return;
+    if (p < text.size() && text[p] == '=') return true;
   }
 }
 
-void Upload::CompareAllSectors() {
-  const uint32_t sectors = static_cast<uint32_t>(std::clamp(g_.Rom.MemorySize, 1, 16)) * 256;
+void Upload::CompareAllSectors(const Trom& image) {
+  const uint32_t sectors = static_cast<uint32_t>(std::clamp(image.MemorySize, 1, 16)) * 256;
   for (uint32_t s = 0; s < sectors; ++s) {
-    LocalChecksums[s] = g_.Rom.BlockChecksum(s);
+    LocalChecksums[s] = image.BlockChecksum(s);
     SectorStates[s] = static_cast<uint8_t>(LocalChecksums[s] == DeviceChecksums[s] ? Same : Differs);
   }
 }
 
 void Upload::DrawSectorGrid(uint32_t first, uint32_t last) {
+  if (!CellsChanged) return;
+  std::vector<uint8_t> cells(GridCells);
   for (uint32_t c = 0; c < GridCells; ++c)
-    Grid[c] = c < first || c > last ? static_cast<uint8_t>(Outside) : SectorStates[c];
-  Notify();
+    cells[c] = c < first || c > last ? static_cast<uint8_t>(Outside) : SectorStates[c];
+  CellsChanged(0, cells);
 }
 
 }  // namespace panelcraft

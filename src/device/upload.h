@@ -1,23 +1,43 @@
-// Upload: the logic of the upload window ("sync") without its widgets. It
-// asks the display for the check values of a range of 4096-byte sectors
+// Upload: the upload window's ("sync") transfer without its widgets. It asks
+// the display for the check values of a range of 4096-byte sectors
 // (";RCPG("), compares them with the image's, erases sectors that are blank
 // in the image (";EMEM(") and sends the others that differ as four encoded
-// 1024-byte blocks each (";BUP("). Every operation blocks until the upload
-// ends, so the window runs it on a worker thread; progress and log lines
-// come back through the hooks, and StopRequest (Tglobal) ends it.
+// 1024-byte blocks each (";BUP(").
+//
+// Run is the run step of a job: it blocks until the upload ends, uses only
+// its input (an image snapshot), the link, a sink and a stop flag, and
+// returns a report that the caller applies. The notifications below are
+// called on the job's thread with copies of what changed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/job.h"
+
 namespace panelcraft {
 
 class DeviceLink;
-class Tglobal;
+class Trom;
+
+// The four buttons of the upload window.
+enum class UploadButton {
+  Sync,      // "开始同步": every sector but sector 0
+  Fonts,     // "上传24~64点阵小字库"
+  Pages,     // "上传页面信息"
+  Pictures,  // "上传图形信息"
+};
+
+struct UploadInput {
+  std::shared_ptr<const Trom> Image;  // the built image with the display's facts
+  UploadButton Button = UploadButton::Sync;
+  bool Force = false;  // "强制覆盖": send every sector of the range
+};
 
 class Upload {
  public:
@@ -36,66 +56,66 @@ class Upload {
   // Cell states of the sector grid.
   enum CellState : uint8_t { Outside = 0, Same = 1, Differs = 2, Done = 3 };
 
-  Upload(Tglobal& g, DeviceLink& link);
-
-  // Tables kept from one upload to the next, indexed by sector.
-  std::vector<uint32_t> DeviceChecksums;
-  std::vector<uint32_t> LocalChecksums;
-  std::vector<uint8_t> SectorStates;
-  bool HeaderSectorSent = false;          // sector 1 (the font header) was sent
-  bool Force = false;                     // "强制覆盖": send every sector of the range
-  std::array<uint8_t, GridCells> Grid{};  // the cells as drawn
-  std::string Status;                     // Label13 (GBK)
-  bool StopButtonEnabled = false;
-  std::vector<std::string> Log;  // rxmemo's lines after "rxmemo" (GBK)
-
   // Counts of the sectors of the last range.
   struct Progress {
     uint32_t Total = 0;
     uint32_t Sent = 0;
     uint32_t Erased = 0;
     uint32_t Skipped = 0;  // same as on the display
-  } Counts;
+  };
+  // What the window shows besides the grid.
+  struct View {
+    std::string Status;  // Label13 (GBK)
+    bool StopEnabled = false;
+    Progress Counts;
+  };
+  struct Report {
+    bool Completed = false;  // every range ran to its end
+    bool LinkLost = false;   // the display stopped answering; the port is closed
+    Progress Counts;         // of the last range
+    // Sectors sent although the display reported them equal, because with an
+    // old firmware their check value cannot tell them from erased flash.
+    uint32_t SentForZeroCheck = 0;
+    std::vector<std::string> Messages;  // GBK, to show in order
+  };
 
-  std::function<void(const std::string& line)> LogAdded;
-  std::function<void()> Changed;  // status, grid or counts changed
+  explicit Upload(DeviceLink& link);
+  DeviceLink& Link() { return link_; }
 
-  // The window is shown (at start-up): received bytes stop going to the
-  // console's log; the upload reads ReceiveBuffer itself.
-  void FormShow();
+  // Tables kept from one upload to the next, indexed by sector; only the
+  // job's thread uses them while a run lasts.
+  std::vector<uint32_t> DeviceChecksums;
+  std::vector<uint32_t> LocalChecksums;
+  std::vector<uint8_t> SectorStates;
+  bool HeaderSectorSent = false;  // sector 1 (the font header) was sent
 
-  // The four buttons; each refreshes the image first. They return whether
-  // the upload ran to its end.
-  bool Sync();            // "开始同步": every sector but sector 0
-  bool UploadFonts();     // "上传24~64点阵小字库"
-  bool UploadPages();     // "上传页面信息"
-  bool UploadPictures();  // "上传图形信息"
+  // Notifications, on the job's thread.
+  std::function<void(const View&)> Changed;
+  // Grid cells from `first` on changed to the given states.
+  std::function<void(uint32_t first, const std::vector<uint8_t>& cells)> CellsChanged;
 
-  // The upload of pages firstPage .. firstPage + pageCount - 1, in whole
-  // sectors. True when it ran to its end.
-  bool UploadRange(int32_t firstPage, int32_t pageCount);
-  // Sends sector s as four blocks. True when done or stopped; false when it
-  // has to be sent again (after "OKOK") or the link failed.
-  bool SendSector(uint32_t s);
+  Report Run(const UploadInput& input, JobSink& sink, const StopFlag& stop);
+  // The upload of pages firstPage .. firstPage + pageCount - 1 of `image`,
+  // in whole sectors: what each button does for each of its ranges.
+  Report RunRange(const Trom& image, int32_t firstPage, int32_t pageCount, bool force, JobSink& sink,
+                  const StopFlag& stop);
+
   // Fills DeviceChecksums from a check value reply; sectors beyond the
-  // tables are passed over.
-  void ParseChecksumReply(std::string_view text);
-  void CompareAllSectors();
-  void DrawSectorGrid(uint32_t first, uint32_t last);
+  // tables are passed over. False when the reply is malformed.
+  bool ParseChecksumReply(std::string_view text);
 
  private:
-  enum class Button { Sync, Fonts, Pages, Pictures };
-  bool RunButton(Button button);
-  bool Prepare();  // refresh; false when there is no link or no image
-  void AddLog(const std::string& line);
-  void SetCell(uint32_t s, CellState state);
-  void NoReply();
-  void Notify();
-  bool WaitFor(const std::function<bool()>& ready, int64_t timeoutMs);
+  struct Session;
+  bool UploadRange(Session& s, int32_t firstPage, int32_t pageCount);
+  Report Finish(Session& s, bool done);
+  bool SendSector(Session& s, uint32_t sector, bool& again);
+  void CompareAllSectors(const Trom& image);
+  void DrawSectorGrid(uint32_t first, uint32_t last);
+  void SetCell(uint32_t sector, CellState state);
+  void Notify(const Session& s);
+  bool NoReply(Session& s);
 
-  Tglobal& g_;
   DeviceLink& link_;
-  bool again_ = false;  // the last SendSector got "OKOK"
 };
 
 }  // namespace panelcraft

@@ -123,11 +123,9 @@ int main(int argc, char** argv) {
 
   DisplayEmulator display(options);
   if (!flashFile.empty() && std::filesystem::exists(flashFile)) {
-    try {
-      const std::string bytes = ReadFileBytes(flashFile);
-      std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), display.FlashBytes()), display.Flash().Image.begin());
-    } catch (const FileError& e) {
-      std::cerr << GbkToUtf8(e.what()) << "\n";
+    const Status loaded = display.Flash().LoadImageFile(flashFile, static_cast<uint32_t>(display.FlashBytes()));
+    if (!loaded) {
+      std::cerr << GbkToUtf8(loaded.Message()) << "\n";
       return 1;
     }
   }

@@ -6,34 +6,40 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "base/text.h"
 #include "device/rom.h"
 #include "fonts/drawing_surface.h"
-#include "fonts/font_engine.h"
 #include "fonts/gbk_code_table.h"
 
 namespace panelcraft {
 
 namespace {
 
+// A font file that cannot be used (GBK message); it ends MakeBaseData.
+class StrikeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // One bitmap font file at its first strike (or `pixelSize` for a scalable
 // font).
 class StrikeFont {
  public:
   StrikeFont(const std::filesystem::path& file, int pixelSize) {
-    if (FT_Init_FreeType(&library_) != 0) throw FontError(Gbk("字体引擎(FreeType)无法初始化"));
+    if (FT_Init_FreeType(&library_) != 0) throw StrikeError(Gbk("字体引擎(FreeType)无法初始化"));
     if (FT_New_Face(library_, file.c_str(), 0, &face_) != 0) {
       FT_Done_FreeType(library_);
-      throw FontError(Gbk("字体文件无法打开: ") + Utf8ToGbk(file.string()));
+      throw StrikeError(Gbk("字体文件无法打开: ") + Utf8ToGbk(file.string()));
     }
     const bool sized = FT_IS_SCALABLE(face_) ? FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) == 0
                                              : face_->num_fixed_sizes > 0 && FT_Select_Size(face_, 0) == 0;
     if (!sized) {
       FT_Done_Face(face_);
       FT_Done_FreeType(library_);
-      throw FontError(Gbk("字体没有可用的点阵: ") + Utf8ToGbk(file.string()));
+      throw StrikeError(Gbk("字体没有可用的点阵: ") + Utf8ToGbk(file.string()));
     }
   }
   ~StrikeFont() {
@@ -157,16 +163,21 @@ std::filesystem::path FindBitmapSongStrike(int pixelSize) {
   return found;
 }
 
-std::string MakeBaseData(const std::filesystem::path& font12, const std::filesystem::path& font16) {
+Result<std::string> MakeBaseData(const std::filesystem::path& font12, const std::filesystem::path& font16) {
   std::string data(kBaseDataSize, '\xFF');
   const uint32_t version = static_cast<uint32_t>(kBaseDataVersion);
   for (int i = 0; i < 4; ++i) data[kBaseDataVersionOffset + i] = static_cast<char>(version >> (8 * i) & 0xFF);
   const GbkCodeTable codes;
-  StrikeFont small(font12, 12);
-  WriteGb2312Font(small, codes, 12, Trom::Font12, data);
-  WriteAsciiFont(small, codes, data);
-  StrikeFont large(font16, 16);
-  WriteGb2312Font(large, codes, 16, Trom::Font16, data);
+  if (!codes.Ok()) return Result<std::string>::Failure(Gbk("GBK(CP936)编码转换不可用"));
+  try {
+    StrikeFont small(font12, 12);
+    WriteGb2312Font(small, codes, 12, Trom::Font12, data);
+    WriteAsciiFont(small, codes, data);
+    StrikeFont large(font16, 16);
+    WriteGb2312Font(large, codes, 16, Trom::Font16, data);
+  } catch (const StrikeError& e) {
+    return Result<std::string>::Failure(e.what());
+  }
   return data;
 }
 

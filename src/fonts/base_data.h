@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/result.h"
 #include "device/rom.h"
 
 namespace panelcraft {
@@ -31,8 +32,8 @@ inline constexpr uint32_t kBaseDataSize = Trom::MiniData;
 // 16), found through fontconfig, or empty.
 std::filesystem::path FindBitmapSongStrike(int pixelSize);
 
-// The base data made from a 12-pixel and a 16-pixel bitmap font file. Throws
-// FontError when a file cannot be read as a font.
-std::string MakeBaseData(const std::filesystem::path& font12, const std::filesystem::path& font16);
+// The base data made from a 12-pixel and a 16-pixel bitmap font file; fails
+// when a file cannot be read as a font.
+Result<std::string> MakeBaseData(const std::filesystem::path& font12, const std::filesystem::path& font16);
 
 }  // namespace panelcraft

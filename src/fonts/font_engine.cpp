@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "base/text.h"
 
@@ -25,12 +27,12 @@ namespace {
 const FcChar8* Fc(const std::string& text) { return reinterpret_cast<const FcChar8*>(text.c_str()); }
 
 // fontconfig's current configuration, loaded on first use.
-void InitFontconfig() {
-  if (!FcInit()) throw FontError(Gbk("字体配置(fontconfig)无法初始化"));
+Status InitFontconfig() {
+  if (!FcInit()) return Status::Failure(Gbk("字体配置(fontconfig)无法初始化"));
+  return Status::Success();
 }
 
 std::vector<std::string> FamilyNamesUtf8() {
-  InitFontconfig();
   std::vector<std::string> names;
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -63,33 +65,109 @@ FaceFile FileOf(FcPattern* font) {
   return file;
 }
 
+std::string FamilyOf(FcPattern* font) {
+  FcChar8* family = nullptr;
+  return FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch ? reinterpret_cast<const char*>(family)
+                                                                          : std::string();
+}
+
+// The request for a face name as fontconfig sees it, with its configured
+// substitutions applied. The caller destroys it.
+FcPattern* RequestPattern(const std::string& utf8Name, int pixelSize, bool chineseLanguage) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!utf8Name.empty()) FcPatternAddString(pattern, FC_FAMILY, Fc(utf8Name));
+  FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+  if (chineseLanguage) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+// The size a face is put on at, by the rules in the header.
+struct FaceSize {
+  long CharWidth = 0;
+  long CharHeight = 0;
+  int Strike = -1;
+  int Ascent = 0;
+  bool SameSetting(const FaceSize& o) const {
+    return CharWidth == o.CharWidth && CharHeight == o.CharHeight && Strike == o.Strike;
+  }
+};
+
+// A face opened once, with the size last set on it.
+struct OpenFace {
+  FT_Face Face = nullptr;
+  FaceSize SetTo{-1, -1, -2, 0};
+};
+
+// The size of a face for a cell height and an average width (0: natural);
+// false for a face of bitmap strikes without a strike that can be chosen. The
+// ascent of a strike is read with the strike put on.
+bool SizeFor(OpenFace& open, int cellHeight, int averageWidth, FaceSize& size) {
+  FT_Face face = open.Face;
+  size = FaceSize{};
+  if (FT_IS_SCALABLE(face)) {
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    double ascent = face->ascender;
+    double descent = -face->descender;
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+      ascent = os2->usWinAscent;
+      descent = os2->usWinDescent;
+    }
+    if (ascent + descent <= 0) {
+      ascent = face->units_per_EM * 0.8;
+      descent = face->units_per_EM * 0.2;
+    }
+    const double unitsPerEm = face->units_per_EM;
+    const double scale = cellHeight / (ascent + descent);  // pixels per font unit
+    const double averageUnits = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : 0;
+    const double xScale = averageWidth > 0 && averageUnits > 0 ? averageWidth / averageUnits : scale;
+    size.CharHeight = std::max(1L, std::lround(scale * unitsPerEm * 64));
+    size.CharWidth = std::max(1L, std::lround(xScale * unitsPerEm * 64));
+    size.Ascent = static_cast<int>(std::lround(ascent * scale));
+    return true;
+  }
+  int best = -1;
+  for (int i = 0; i < face->num_fixed_sizes; ++i) {
+    const int h = face->available_sizes[i].height;
+    if (best < 0) {
+      best = i;
+      continue;
+    }
+    const int bestHeight = face->available_sizes[best].height;
+    const bool fits = h <= cellHeight, bestFits = bestHeight <= cellHeight;
+    if ((fits && (!bestFits || h > bestHeight)) || (!fits && !bestFits && h < bestHeight)) best = i;
+  }
+  if (best < 0 || FT_Select_Size(face, best) != 0) return false;
+  size.Strike = best;
+  size.Ascent = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
+  open.SetTo = size;
+  return true;
+}
+
 }  // namespace
 
-std::vector<std::string> InstalledFaceNames() {
+Result<std::vector<std::string>> InstalledFaceNames() {
+  if (Status init = InitFontconfig(); !init) return init;
   std::set<std::string> unique;
   for (const std::string& name : FamilyNamesUtf8())
     if (auto gbk = TryUtf8ToGbk(name)) unique.insert(*gbk);
-  return {unique.begin(), unique.end()};
+  return std::vector<std::string>(unique.begin(), unique.end());
 }
 
-FaceFile FindFace(std::string_view faceGbk, int pixelSize, bool chinese) {
-  InitFontconfig();
+Result<FaceFile> FindFace(std::string_view faceGbk, int pixelSize, bool chinese) {
+  if (Status init = InitFontconfig(); !init) return init;
   const std::string name = GbkToUtf8(faceGbk);
   const bool installed = !name.empty() && IsInstalledFamily(name);
-  FcPattern* pattern = FcPatternCreate();
-  if (!name.empty()) FcPatternAddString(pattern, FC_FAMILY, Fc(name));
-  FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+  FcPattern* pattern = RequestPattern(name, pixelSize, chinese && !installed);
   // The characters a substitute must have: the probes of the fitting steps.
   FcCharSet* needed = FcCharSetCreate();
   if (chinese) {
     FcCharSetAddChar(needed, 0x8584);  // 薄
     FcCharSetAddChar(needed, 0x554A);  // 啊
-    if (!installed) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
   } else {
     for (FcChar32 c = 0x21; c < 0x7F; ++c) FcCharSetAddChar(needed, c);
   }
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
   FaceFile found;
   FcResult result = FcResultNoMatch;
   if (installed) {
@@ -108,121 +186,215 @@ FaceFile FindFace(std::string_view faceGbk, int pixelSize, bool chinese) {
   }
   FcCharSetDestroy(needed);
   FcPatternDestroy(pattern);
-  if (found.Path.empty()) throw FontError(Gbk("找不到可用的字体: ") + std::string(faceGbk));
+  if (found.Path.empty()) return Result<FaceFile>::Failure(Gbk("找不到可用的字体: ") + std::string(faceGbk));
   return found;
 }
 
+// A face and the size it draws at under the applied request.
+struct SizedFace {
+  OpenFace* Open = nullptr;
+  FaceSize Size;
+  std::string Family;  // of a substitute, UTF-8
+};
+
+struct FontEngine::Loaded {
+  const SizedFace* From = nullptr;  // nothing loaded
+};
+
 struct FontEngine::Impl {
   FT_Library library = nullptr;
-  std::map<std::tuple<std::string, int>, FT_Face> faces;
+  std::map<std::tuple<std::string, int>, OpenFace> faces;
   std::map<std::tuple<std::string, int, bool>, FaceFile> resolved;
-  FT_Face face = nullptr;
-  // The request last applied.
+  // fontconfig's list of faces for a request (name, cell height, Chinese),
+  // best first, that substitutes are taken from.
+  std::map<std::tuple<std::string, int, bool>, FcFontSet*> candidates;
+
+  // The request last applied and what serves it.
+  bool ready = false;
   std::string faceName;
   int cellHeight = -1;
   int averageWidth = -1;
   bool chinese = false;
+  SizedFace own;
+  FcFontSet* substituteList = nullptr;
+  std::map<int, SizedFace> substitutes;               // by place in substituteList, sized for the request
+  std::unordered_map<char32_t, int> substituteOfChar;  // place in substituteList, -1: no face has it
 
-  FT_Face Open(const FaceFile& file) {
+  ~Impl() {
+    for (auto& [key, set] : candidates) FcFontSetDestroy(set);
+    for (auto& [key, open] : faces) FT_Done_Face(open.Face);
+    if (library) FT_Done_FreeType(library);
+  }
+
+  OpenFace* Open(const FaceFile& file) {
     const auto key = std::make_tuple(file.Path, file.Index);
-    if (auto it = faces.find(key); it != faces.end()) return it->second;
+    if (auto it = faces.find(key); it != faces.end()) return &it->second;
     FT_Face opened = nullptr;
-    if (FT_New_Face(library, file.Path.c_str(), file.Index, &opened) != 0)
-      throw FontError(Gbk("字体文件无法打开: ") + Utf8ToGbk(file.Path));
-    faces.emplace(key, opened);
-    return opened;
+    if (FT_New_Face(library, file.Path.c_str(), file.Index, &opened) != 0) return nullptr;
+    return &faces.emplace(key, OpenFace{opened}).first->second;
+  }
+
+  // Puts the face on at its size unless it already is.
+  static bool Use(const SizedFace& sized) {
+    OpenFace& open = *sized.Open;
+    if (open.SetTo.SameSetting(sized.Size)) return true;
+    const bool ok = sized.Size.Strike >= 0
+                        ? FT_Select_Size(open.Face, sized.Size.Strike) == 0
+                        : FT_Set_Char_Size(open.Face, sized.Size.CharWidth, sized.Size.CharHeight, 72, 72) == 0;
+    open.SetTo = ok ? sized.Size : FaceSize{-1, -1, -2, 0};
+    return ok;
+  }
+
+  // The face of the list at `place`, sized for the applied request, or none.
+  const SizedFace* SubstituteAt(int place) {
+    if (auto it = substitutes.find(place); it != substitutes.end()) return it->second.Open ? &it->second : nullptr;
+    SizedFace& sized = substitutes[place];
+    FcPattern* font = substituteList->fonts[place];
+    OpenFace* open = Open(FileOf(font));
+    if (!open || !SizeFor(*open, cellHeight, averageWidth, sized.Size)) return nullptr;
+    sized.Open = open;
+    sized.Family = FamilyOf(font);
+    return &sized;
+  }
+
+  // The face that draws a character the applied face lacks, or none.
+  const SizedFace* SubstituteFor(char32_t character) {
+    if (!substituteList) {
+      const auto key = std::make_tuple(faceName, cellHeight, chinese);
+      auto it = candidates.find(key);
+      if (it == candidates.end()) {
+        FcPattern* pattern = RequestPattern(GbkToUtf8(faceName), cellHeight, chinese);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+        FcPatternDestroy(pattern);
+        if (!sorted) sorted = FcFontSetCreate();
+        it = candidates.emplace(key, sorted).first;
+      }
+      substituteList = it->second;
+    }
+    auto [known, added] = substituteOfChar.try_emplace(character, -1);
+    if (added) {
+      for (int i = 0; i < substituteList->nfont; ++i) {
+        FcCharSet* has = nullptr;
+        if (FcPatternGetCharSet(substituteList->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+            !FcCharSetHasChar(has, character))
+          continue;
+        const SizedFace* sized = SubstituteAt(i);
+        if (sized && sized->Open != own.Open && FT_Get_Char_Index(sized->Open->Face, character) != 0) {
+          known->second = i;
+          break;
+        }
+      }
+    }
+    return known->second < 0 ? nullptr : SubstituteAt(known->second);
   }
 };
 
 FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {
-  if (FT_Init_FreeType(&impl_->library) != 0) throw FontError(Gbk("字体引擎(FreeType)无法初始化"));
+  if (FT_Init_FreeType(&impl_->library) != 0) impl_->library = nullptr;
 }
 
-FontEngine::~FontEngine() {
-  for (auto& [key, face] : impl_->faces) FT_Done_Face(face);
-  FT_Done_FreeType(impl_->library);
-}
+FontEngine::~FontEngine() = default;
 
-void FontEngine::Apply(std::string_view faceGbk, int cellHeight, int averageWidth, bool chinese) {
+Status FontEngine::Apply(std::string_view faceGbk, int cellHeight, int averageWidth, bool chinese) {
   Impl& d = *impl_;
   cellHeight = std::max(cellHeight, 1);
   averageWidth = std::max(averageWidth, 0);
-  if (d.face && d.faceName == faceGbk && d.cellHeight == cellHeight && d.averageWidth == averageWidth &&
+  if (d.ready && d.faceName == faceGbk && d.cellHeight == cellHeight && d.averageWidth == averageWidth &&
       d.chinese == chinese)
-    return;
-  const auto key = std::make_tuple(std::string(faceGbk), cellHeight, chinese);
-  auto found = d.resolved.find(key);
-  if (found == d.resolved.end()) found = d.resolved.emplace(key, FindFace(faceGbk, cellHeight, chinese)).first;
-  FT_Face face = d.Open(found->second);
-  applied_ = AppliedFont{};
-  applied_.File = found->second;
-
-  if (FT_IS_SCALABLE(face)) {
-    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    double ascent = face->ascender;
-    double descent = -face->descender;
-    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
-      ascent = os2->usWinAscent;
-      descent = os2->usWinDescent;
-    }
-    if (ascent + descent <= 0) {
-      ascent = face->units_per_EM * 0.8;
-      descent = face->units_per_EM * 0.2;
-    }
-    const double unitsPerEm = face->units_per_EM;
-    const double scale = cellHeight / (ascent + descent);  // pixels per font unit
-    const double averageUnits = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : 0;
-    const double xScale = averageWidth > 0 && averageUnits > 0 ? averageWidth / averageUnits : scale;
-    applied_.CharHeight = std::max(1L, std::lround(scale * unitsPerEm * 64));
-    applied_.CharWidth = std::max(1L, std::lround(xScale * unitsPerEm * 64));
-    applied_.Ascent = static_cast<int>(std::lround(ascent * scale));
-    if (FT_Set_Char_Size(face, applied_.CharWidth, applied_.CharHeight, 72, 72) != 0)
-      throw FontError(Gbk("字体大小无法设置: ") + Utf8ToGbk(applied_.File.Path));
-  } else {
-    int best = -1;
-    for (int i = 0; i < face->num_fixed_sizes; ++i) {
-      const int h = face->available_sizes[i].height;
-      if (best < 0) { best = i; continue; }
-      const int bestHeight = face->available_sizes[best].height;
-      const bool fits = h <= cellHeight, bestFits = bestHeight <= cellHeight;
-      if ((fits && (!bestFits || h > bestHeight)) || (!fits && !bestFits && h < bestHeight)) best = i;
-    }
-    if (best < 0 || FT_Select_Size(face, best) != 0)
-      throw FontError(Gbk("字体没有可用的点阵: ") + Utf8ToGbk(applied_.File.Path));
-    applied_.Strike = best;
-    applied_.Ascent = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
+    return Status::Success();
+  if (d.faceName != faceGbk || d.cellHeight != cellHeight || d.chinese != chinese) {
+    d.substituteList = nullptr;
+    d.substituteOfChar.clear();
   }
-  d.face = face;
+  d.substitutes.clear();
+  d.ready = false;
   d.faceName = std::string(faceGbk);
   d.cellHeight = cellHeight;
   d.averageWidth = averageWidth;
   d.chinese = chinese;
+  applied_ = AppliedFont{};
+  if (!d.library) return Status::Failure(Gbk("字体引擎(FreeType)无法初始化"));
+  if (!codes_.Ok()) return Status::Failure(Gbk("GBK(CP936)编码转换不可用"));
+
+  const auto key = std::make_tuple(std::string(faceGbk), cellHeight, chinese);
+  auto found = d.resolved.find(key);
+  if (found == d.resolved.end()) {
+    Result<FaceFile> file = FindFace(faceGbk, cellHeight, chinese);
+    if (!file) return file.Outcome();
+    found = d.resolved.emplace(key, *file).first;
+  }
+  applied_.File = found->second;
+  OpenFace* open = d.Open(found->second);
+  if (!open) return Status::Failure(Gbk("字体文件无法打开: ") + Utf8ToGbk(found->second.Path));
+  FaceSize size;
+  if (!SizeFor(*open, cellHeight, averageWidth, size))
+    return Status::Failure(Gbk("字体没有可用的点阵: ") + Utf8ToGbk(found->second.Path));
+  d.own = SizedFace{open, size, {}};
+  if (!Impl::Use(d.own)) return Status::Failure(Gbk("字体大小无法设置: ") + Utf8ToGbk(found->second.Path));
+  applied_.CharWidth = size.CharWidth;
+  applied_.CharHeight = size.CharHeight;
+  applied_.Strike = size.Strike;
+  applied_.Ascent = size.Ascent;
+  d.ready = true;
+  return Status::Success();
 }
 
-bool FontEngine::LoadGlyph(char32_t character, bool render) {
-  FT_Face face = impl_->face;
-  if (!face || character == 0) return false;
-  const FT_UInt index = FT_Get_Char_Index(face, character);
+GlyphSource FontEngine::Source(char32_t character) {
+  Impl& d = *impl_;
+  GlyphSource source;
+  if (character == 0) return source;
+  if (!d.ready) {
+    source.From = GlyphSource::NoFace;
+    return source;
+  }
+  if (FT_Get_Char_Index(d.own.Open->Face, character) != 0) {
+    source.From = GlyphSource::OwnFace;
+  } else if (const SizedFace* substitute = d.SubstituteFor(character)) {
+    source.From = GlyphSource::Substitute;
+    source.Family = substitute->Family;
+  } else {
+    source.From = GlyphSource::NoFace;
+  }
+  return source;
+}
+
+FontEngine::Loaded FontEngine::LoadGlyph(char32_t character, bool render, Faces faces) {
+  Impl& d = *impl_;
+  if (!d.ready || character == 0) return {};
+  const SizedFace* from = &d.own;
+  FT_UInt index = FT_Get_Char_Index(d.own.Open->Face, character);
+  if (index == 0) {
+    if (faces == Faces::OwnOnly) return {};
+    from = d.SubstituteFor(character);
+    if (!from) return {};
+    index = FT_Get_Char_Index(from->Open->Face, character);
+  }
+  if (!Impl::Use(*from)) return {};
   FT_Int32 flags = FT_LOAD_TARGET_MONO;
   if (render) flags |= FT_LOAD_RENDER | FT_LOAD_MONOCHROME;
-  return FT_Load_Glyph(face, index, flags) == 0;
+  if (FT_Load_Glyph(from->Open->Face, index, flags) != 0) return {};
+  return {from};
 }
 
-int FontEngine::Advance(char32_t character) {
-  if (!LoadGlyph(character, false)) return 0;
-  return static_cast<int>((impl_->face->glyph->advance.x + 32) >> 6);
+int FontEngine::Advance(char32_t character, Faces faces) {
+  const Loaded loaded = LoadGlyph(character, false, faces);
+  if (!loaded.From) return 0;
+  return static_cast<int>((loaded.From->Open->Face->glyph->advance.x + 32) >> 6);
 }
 
-int FontEngine::Draw(DrawingSurface& surface, int x, int y, char32_t character) {
-  if (!LoadGlyph(character, true)) return 0;
-  const FT_GlyphSlot slot = impl_->face->glyph;
+int FontEngine::Draw(DrawingSurface& surface, int x, int y, char32_t character, Faces faces) {
+  const Loaded loaded = LoadGlyph(character, true, faces);
+  if (!loaded.From) return 0;
+  const FT_GlyphSlot slot = loaded.From->Open->Face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   const int left = x + slot->bitmap_left;
-  const int top = y + applied_.Ascent - slot->bitmap_top;
+  const int top = y + loaded.From->Size.Ascent - slot->bitmap_top;
   const int rows = static_cast<int>(bitmap.rows);
   const int width = static_cast<int>(bitmap.width);
   if (rows > 0 && width > 0 && bitmap.buffer) {
-    const uint8_t* first = bitmap.pitch >= 0 ? bitmap.buffer : bitmap.buffer + static_cast<ptrdiff_t>(rows - 1) * -bitmap.pitch;
+    const uint8_t* first =
+        bitmap.pitch >= 0 ? bitmap.buffer : bitmap.buffer + static_cast<ptrdiff_t>(rows - 1) * -bitmap.pitch;
     if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
       surface.DrawBits(left, top, first, width, rows, bitmap.pitch);
     } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
@@ -254,15 +426,15 @@ void ForEachCharacter(const GbkCodeTable& codes, std::string_view gbk, Each each
 
 }  // namespace
 
-int FontEngine::DrawText(DrawingSurface& surface, int x, int y, std::string_view gbk) {
+int FontEngine::DrawText(DrawingSurface& surface, int x, int y, std::string_view gbk, Faces faces) {
   int pen = x;
-  ForEachCharacter(codes_, gbk, [&](char32_t c) { pen += Draw(surface, pen, y, c); });
+  ForEachCharacter(codes_, gbk, [&](char32_t c) { pen += Draw(surface, pen, y, c, faces); });
   return pen - x;
 }
 
-int FontEngine::TextAdvance(std::string_view gbk) {
+int FontEngine::TextAdvance(std::string_view gbk, Faces faces) {
   int total = 0;
-  ForEachCharacter(codes_, gbk, [&](char32_t c) { total += Advance(c); });
+  ForEachCharacter(codes_, gbk, [&](char32_t c) { total += Advance(c, faces); });
   return total;
 }
 

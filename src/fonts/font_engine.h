@@ -18,31 +18,32 @@
 //   Chinese coverage for Chinese text), so "宋体" draws with an installed CJK
 //   face.
 //
-// One engine belongs to one thread.
+// A character the face does not have (its glyph index is 0) is drawn, as
+// text renderers do, with the first face of fontconfig's list for the request
+// that has it (Chinese text asks for Chinese faces); that substitute keeps the
+// rules above for the same cell height and average width. A character that
+// no installed face has draws nothing. The fitting steps measure the face
+// itself, without substitutes (Faces::OwnOnly).
+//
+// One engine belongs to one thread. Nothing here throws: a request that
+// cannot be served is a failed Status of Apply, after which nothing is drawn.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "fonts/drawing_surface.h"
 #include "fonts/gbk_code_table.h"
 
 namespace panelcraft {
 
-// No usable font at all (GBK message).
-class FontError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The names of all installed font families, every name fontconfig knows for
 // them (also the localised ones), as GBK texts, sorted and without repeats.
 // Names without a GBK form are left out.
-std::vector<std::string> InstalledFaceNames();
+Result<std::vector<std::string>> InstalledFaceNames();
 
 // A font file and the face's index in it.
 struct FaceFile {
@@ -53,7 +54,7 @@ struct FaceFile {
 
 // The face a name resolves to: the name itself when it is installed,
 // otherwise the best match with the characters that will be drawn.
-FaceFile FindFace(std::string_view faceGbk, int pixelSize, bool chinese);
+Result<FaceFile> FindFace(std::string_view faceGbk, int pixelSize, bool chinese);
 
 // What the last Apply put on: the face, and for a scalable face the FreeType
 // character size (26.6 pixels per em, horizontal and vertical); for a face of
@@ -66,8 +67,23 @@ struct AppliedFont {
   int Ascent = 0;
 };
 
+// Which face draws a character under the applied font.
+struct GlyphSource {
+  enum Origin {
+    NoCharacter,  // code 0: not a character, nothing is drawn
+    OwnFace,      // the applied face has it
+    Substitute,   // another face draws it: Family
+    NoFace,       // no installed face has it: nothing is drawn
+  };
+  Origin From = NoCharacter;
+  std::string Family;  // UTF-8
+};
+
 class FontEngine {
  public:
+  // Whether characters the face lacks are drawn with a substitute.
+  enum class Faces { WithSubstitutes, OwnOnly };
+
   FontEngine();
   ~FontEngine();
   FontEngine(const FontEngine&) = delete;
@@ -75,25 +91,28 @@ class FontEngine {
 
   // Puts a font on: face name (GBK), cell height in pixels, average character
   // width in pixels (0: natural width), and whether Chinese text is drawn.
-  // Throws FontError when no font can be found at all.
-  void Apply(std::string_view faceGbk, int cellHeight, int averageWidth, bool chinese);
+  // Fails (and nothing is drawn until the next Apply) when no font can be
+  // found or opened at all.
+  Status Apply(std::string_view faceGbk, int cellHeight, int averageWidth, bool chinese);
   const AppliedFont& Applied() const { return applied_; }
 
+  GlyphSource Source(char32_t character);
   // Hinted advance width in whole pixels of a character (0 for none).
-  int Advance(char32_t character);
+  int Advance(char32_t character, Faces faces = Faces::WithSubstitutes);
   // Draws a character with the top-left corner of its cell at (x, y) in ink;
   // returns its advance. Character 0 draws nothing.
-  int Draw(DrawingSurface& surface, int x, int y, char32_t character);
+  int Draw(DrawingSurface& surface, int x, int y, char32_t character, Faces faces = Faces::WithSubstitutes);
   // Draws GBK text from (x, y), character after character; a byte above 0x80
   // starts a two-byte character. Returns the total advance.
-  int DrawText(DrawingSurface& surface, int x, int y, std::string_view gbk);
-  int TextAdvance(std::string_view gbk);
+  int DrawText(DrawingSurface& surface, int x, int y, std::string_view gbk, Faces faces = Faces::WithSubstitutes);
+  int TextAdvance(std::string_view gbk, Faces faces = Faces::WithSubstitutes);
 
   const GbkCodeTable& Codes() const { return codes_; }
 
  private:
   struct Impl;
-  bool LoadGlyph(char32_t character, bool render);
+  struct Loaded;
+  Loaded LoadGlyph(char32_t character, bool render, Faces faces);
 
   std::unique_ptr<Impl> impl_;
   GbkCodeTable codes_;

@@ -1,38 +1,115 @@
 #include "fonts/font_run.h"
 
+#include <system_error>
+#include <utility>
+
 #include "base/files.h"
-#include "app/global.h"
 #include "base/text.h"
-#include "fonts/font_engine.h"
+#include "fonts/drawing_surface.h"
 #include "fonts/font_settings.h"
 #include "fonts/makefont.h"
+#include "store/hash_table.h"
 
 namespace panelcraft {
 
 namespace {
 
-class Run {
- public:
-  Run(Tglobal& g, const FontRunOutput& output) : g_(g), f_(g.MakeFont), out_(output) {}
+std::string ListOf(const THashTable& store, const std::string& key) {
+  return ReplaceAll(store.Value(key), "\r\n", "");
+}
 
-  bool Whole();
+// Files written beside their final names and put in place at the end. The
+// files of one group (the two small-font files) are put in place together or
+// not at all; whatever is not put in place is deleted.
+class StagedFiles {
+ public:
+  explicit StagedFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  ~StagedFiles() { Discard(); }
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+
+  // Writes one group; on failure nothing of it stays.
+  Status Stage(std::initializer_list<std::pair<const char*, std::string_view>> files) {
+    ++group_;
+    for (const auto& [name, bytes] : files) {
+      Staged staged{name, TemporarySibling(folder_ / name), group_};
+      if (Status written = SaveFileReplacing(staged.Temporary, bytes); !written) {
+        DiscardGroup(group_);
+        return written;
+      }
+      staged_.push_back(std::move(staged));
+    }
+    return Status::Success();
+  }
+
+  // Renames the staged files over their final names in order; after a file
+  // that cannot be put in place, the rest of its group is not put in place
+  // either. Returns the first failure.
+  Status Commit(std::vector<std::string>& written) {
+    Status outcome;
+    int failedGroup = 0;
+    for (const Staged& staged : staged_) {
+      std::error_code ec;
+      if (staged.Group != failedGroup) std::filesystem::rename(staged.Temporary, folder_ / staged.Name, ec);
+      if (staged.Group == failedGroup || ec) {
+        std::filesystem::remove(staged.Temporary, ec);
+        if (staged.Group != failedGroup && outcome.Ok())
+          outcome = Status::Failure(FileErrorText("cannot write", folder_ / staged.Name, ec.message()));
+        failedGroup = staged.Group;
+        continue;
+      }
+      written.push_back(staged.Name);
+    }
+    staged_.clear();
+    return outcome;
+  }
+
+  void Discard() { DiscardGroup(0); }
 
  private:
-  void Log(const std::string& line) {
-    if (out_.Log) out_.Log(line);
+  struct Staged {
+    std::string Name;
+    std::filesystem::path Temporary;
+    int Group = 0;
+  };
+  // Deletes the staged files of a group (0: of every group).
+  void DiscardGroup(int group) {
+    std::erase_if(staged_, [group](const Staged& staged) {
+      if (group != 0 && staged.Group != group) return false;
+      std::error_code ec;
+      std::filesystem::remove(staged.Temporary, ec);
+      return true;
+    });
   }
-  void Progress(int percent) {
-    if (out_.Progress) out_.Progress(percent);
+
+  std::filesystem::path folder_;
+  std::vector<Staged> staged_;
+  int group_ = 0;
+};
+
+class Run {
+ public:
+  Run(const FontRunInput& input, JobSink& sink, const StopFlag& stop)
+      : in_(input), sink_(sink), stop_(stop), f_(input.MiniDataBase, input.MiniDataEnd, surface_),
+        staged_(input.Workspace) {
+    f_.Workspace = input.Workspace;
   }
-  // The list of a memo key: every CR LF pair removed.
-  std::string ListOf(const std::string& key) { return ReplaceAll(g_.Store.Get(key), "\r\n", ""); }
-  // Logs and clears what the rasterizer reported.
+
+  FontRunReport Whole();
+
+ private:
+  bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
+  void Log(const std::string& line) { sink_.Log(line); }
+  void Progress(int percent) { sink_.Progress(percent, 100); }
+  // Logs what the rasterizer reported (kept for the user) and noted.
   void LogReports() {
     for (const std::string& report : f_.Reports) {
       Log(report);
       reported_.push_back(report);
     }
     f_.Reports.clear();
+    for (const std::string& note : f_.Notes) Log(note);
+    f_.Notes.clear();
   }
   void LogFit(bool ascii) {
     LogReports();
@@ -44,125 +121,187 @@ class Run {
       Log(Gbk("自动使用参数: 大小:") + std::to_string(f_.FontHeight) + Gbk(" X偏:") + std::to_string(f_.OffsetX) +
           Gbk(" Y偏:") + std::to_string(f_.OffsetY));
   }
-  std::string Refusal();
-  void RunAscii(int32_t n);
-  void RunSmallChinese(int32_t n);
-  void RunFullChinese(int32_t n);
-  void RunGbk16();
-  void RunFull(int32_t n, const std::string& face, int32_t choice, const std::string& listKey,
-               const std::string& outputName);
+  Status RunAscii(const FontRunInput::AsciiSize& size);
+  Status RunSmallChinese(const FontRunInput::ChineseSize& size);
+  Status RunFullChinese(const FontRunInput::ChineseSize& size);
+  Status RunFull(int32_t n, const std::string& face, int32_t choice, const std::string& list,
+                 const std::string& outputName);
+  Status Parts();
+  FontRunReport Finish(Status outcome);
 
-  Tglobal& g_;
-  Tmakefont& f_;
-  const FontRunOutput& out_;
+  const FontRunInput& in_;
+  JobSink& sink_;
+  const StopFlag& stop_;
+  DrawingSurface surface_;
+  Tmakefont f_;
+  StagedFiles staged_;
   std::vector<std::string> reported_;
 };
 
-// The first full-font choice that cannot be made, as its message.
-std::string Run::Refusal() {
-  for (int32_t n : kSmallFontSizes) {
-    const int32_t bf = g_.Store.GetInt(FontKey("hz", n, "bf"));
-    if (bf == 0) continue;
-    if (auto refusal = Tmakefont::FullFontRefusal(n, bf + 2)) return *refusal;
-  }
-  return {};
-}
-
-void Run::RunAscii(int32_t n) {
+Status Run::RunAscii(const FontRunInput::AsciiSize& size) {
+  const int32_t n = size.DotSize;
   f_.IndexPos = Trom::MiniIndexTable(n);
   Log(Gbk("开始生成") + std::to_string(n) + Gbk("点阵的asc字符"));
   f_.DotSize = n;
-  f_.FontFace = g_.Store.Get(FontKey("asc", n, "zt"));
-  const int32_t set = g_.Store.GetInt(FontKey("asc", n, "bf"));
-  f_.GlyphMode = g_.Store.GetInt(FontKey("asc", n, "dk"));
-  f_.FitAsciiFont();
+  f_.FontFace = size.Face;
+  f_.GlyphMode = size.GlyphMode;
+  if (Status fitted = f_.FitAsciiFont(); !fitted) return fitted;
   LogFit(true);
-  f_.CharSetChoice = set;
-  f_.CharList = ListOf(FontKey("asc", n, "memo"));
-  f_.Generate();
+  f_.CharSetChoice = size.Set;
+  f_.CharList = size.List;
+  if (Status made = f_.Generate({}, &stop_); !made) return made;
+  if (StopRequested()) return Status::Success();
   f_.OutputName = "asc" + std::to_string(n);
   LogReports();
   Log(Gbk("生成完成"));
+  return Status::Success();
 }
 
-void Run::RunSmallChinese(int32_t n) {
-  if (g_.Store.GetInt(FontKey("hz", n, "bf")) != 0) return;
+Status Run::RunSmallChinese(const FontRunInput::ChineseSize& size) {
+  if (size.Choice != 0) return Status::Success();
+  const int32_t n = size.DotSize;
   Log(Gbk("开始生成") + std::to_string(n) + Gbk("点阵的汉字"));
   f_.DotSize = n;
-  f_.FontFace = g_.Store.Get(FontKey("hz", n, "zt"));
+  f_.FontFace = size.Face;
   f_.GlyphMode = 2;
-  f_.FitChineseFont();
+  if (Status fitted = f_.FitChineseFont(); !fitted) return fitted;
   LogFit(false);
   f_.CharSetChoice = 2;
-  f_.CharList = ListOf(FontKey("hz", n, "memo"));
-  f_.Generate();
+  f_.CharList = size.List;
+  if (Status made = f_.Generate({}, &stop_); !made) return made;
+  if (StopRequested()) return Status::Success();
   f_.OutputName = "hz" + std::to_string(n);
   LogReports();
   Log(Gbk("生成完成"));
+  return Status::Success();
 }
 
-void Run::RunFull(int32_t n, const std::string& face, int32_t choice, const std::string& listKey,
-                  const std::string& outputName) {
+Status Run::RunFull(int32_t n, const std::string& face, int32_t choice, const std::string& list,
+                    const std::string& outputName) {
   f_.Reset();
   Log(Gbk("开始生成") + std::to_string(n) + Gbk("点阵的汉字"));
   f_.DotSize = n;
   f_.FontFace = face;
   f_.GlyphMode = 2;
-  f_.FitChineseFont();
+  if (Status fitted = f_.FitChineseFont(); !fitted) return fitted;
   LogFit(false);
   f_.CharSetChoice = choice;
-  f_.CharList = ListOf(listKey);
-  f_.Generate([this](int percent) { Progress(percent); });
+  f_.CharList = list;
+  if (Status made = f_.Generate([this](int percent) { Progress(percent); }, &stop_); !made) return made;
+  if (StopRequested()) return Status::Success();
   f_.OutputName = outputName;
-  f_.WriteFullFontFile();
+  const std::string file = outputName + ".sbin";
+  if (Status staged = staged_.Stage({{file.c_str(), f_.FullFontBytes()}}); !staged) return staged;
   LogReports();
   Log(Gbk("生成完成"));
+  return Status::Success();
 }
 
-void Run::RunFullChinese(int32_t n) {
-  const int32_t bf = g_.Store.GetInt(FontKey("hz", n, "bf"));
-  if (bf == 0) return;
-  RunFull(n, g_.Store.Get(FontKey("hz", n, "zt")), bf + 2, FontKey("hz", n, "memo"), "hz" + std::to_string(n));
-}
-
-void Run::RunGbk16() { RunFull(16, Gbk("宋体"), 4, FontKey("hz", 16, "memo"), "hz16"); }
-
-bool Run::Whole() {
-  if (const std::string refusal = Refusal(); !refusal.empty()) {
-    Log(refusal);
-    g_.Messages.Show(refusal);
-    return false;
+// A full font that cannot be made is skipped with its message; the rest of
+// the run goes on.
+Status Run::RunFullChinese(const FontRunInput::ChineseSize& size) {
+  if (size.Choice == 0) return Status::Success();
+  const int32_t choice = size.Choice + 2;
+  if (auto refusal = Tmakefont::FullFontRefusal(size.DotSize, choice)) {
+    Log(*refusal);
+    reported_.push_back(*refusal);
+    return Status::Success();
   }
-  try {
-    f_.Workspace = g_.Workspace();
-    f_.Reset();
-    f_.DataPos = f_.MiniDataBase;
-    for (auto [percent, n] : {std::pair{0, 24}, {100, 32}, {0, 48}, {100, 64}}) {
-      Progress(percent);
-      RunAscii(n);
-      RunSmallChinese(n);
-    }
-    Progress(0);
-    f_.WriteMiniFiles();
+  return RunFull(size.DotSize, size.Face, choice, size.List, "hz" + std::to_string(size.DotSize));
+}
+
+Status Run::Parts() {
+  f_.Reset();
+  f_.DataPos = f_.MiniDataBase;
+  const int startPercent[] = {0, 100, 0, 100};
+  for (size_t i = 0; i < in_.Ascii.size(); ++i) {
+    if (StopRequested()) return Status::Success();
+    Progress(startPercent[i]);
+    if (Status made = RunAscii(in_.Ascii[i]); !made) return made;
+    if (StopRequested()) return Status::Success();
+    if (Status made = RunSmallChinese(in_.Chinese[i]); !made) return made;
+  }
+  if (StopRequested()) return Status::Success();
+  Progress(0);
+  if (Status staged = staged_.Stage({{"mini.sbin", f_.MiniDataBytes()}, {"mini.idx", f_.MiniIndexBytes()}}); !staged)
+    return staged;
+  Progress(100);
+  if (in_.Gbk16) {
+    if (StopRequested()) return Status::Success();
+    // The display's own 16-dot font is a Song face, whatever the settings say.
+    if (Status made = RunFull(16, Gbk("宋体"), 4, in_.Gbk16List, "hz16"); !made) return made;
+  }
+  for (const FontRunInput::ChineseSize& size : in_.Chinese) {
+    if (StopRequested()) return Status::Success();
+    if (Status made = RunFullChinese(size); !made) return made;
     Progress(100);
-    if (g_.Store.GetInt("hz16bf") == 4) RunGbk16();
-    for (int32_t n : kSmallFontSizes) {
-      RunFullChinese(n);
-      Progress(100);
-    }
-  } catch (const std::exception& e) {
-    // A file that cannot be written, or no usable font at all.
-    Log(e.what());
-    g_.Messages.Show(e.what());
-    return false;
   }
-  for (const std::string& report : reported_) g_.Messages.Show(report);
-  g_.Messages.Show(Gbk("汉字点阵生成完成！"));
-  return true;
+  return Status::Success();
 }
+
+FontRunReport Run::Finish(Status outcome) {
+  FontRunReport report;
+  if (outcome.Ok() && StopRequested()) {
+    staged_.Discard();
+    report.Stopped = true;
+    report.Outcome = Status::Failure(Gbk("点阵生成已停止，原有的点阵文件没有改变"));
+    Log(report.Outcome.Message());
+    report.Messages.push_back(report.Outcome.Message());
+    return report;
+  }
+  // The files finished before a failure stay, as the files written before it.
+  Status committed = staged_.Commit(report.Written);
+  if (outcome.Ok()) outcome = committed;
+  report.Messages = reported_;
+  if (!outcome) {
+    Log(outcome.Message());
+    report.Messages.push_back(outcome.Message());
+  } else {
+    report.Messages.push_back(Gbk("汉字点阵生成完成！"));
+  }
+  report.Outcome = std::move(outcome);
+  return report;
+}
+
+FontRunReport Run::Whole() { return Finish(Parts()); }
 
 }  // namespace
 
-bool RunFontGeneration(Tglobal& g, const FontRunOutput& output) { return Run(g, output).Whole(); }
+FontRunInput PrepareFontRun(const THashTable& store, const Trom& rom, const std::filesystem::path& workspace) {
+  FontRunInput input;
+  for (size_t i = 0; i < kSmallFontSizes.size(); ++i) {
+    const int32_t n = kSmallFontSizes[i];
+    FontRunInput::AsciiSize& ascii = input.Ascii[i];
+    ascii.DotSize = n;
+    ascii.Face = store.Value(FontKey("asc", n, "zt"));
+    ascii.Set = store.IntValue(FontKey("asc", n, "bf"));
+    ascii.GlyphMode = store.IntValue(FontKey("asc", n, "dk"));
+    ascii.List = ListOf(store, FontKey("asc", n, "memo"));
+    FontRunInput::ChineseSize& chinese = input.Chinese[i];
+    chinese.DotSize = n;
+    chinese.Face = store.Value(FontKey("hz", n, "zt"));
+    chinese.Choice = store.IntValue(FontKey("hz", n, "bf"));
+    chinese.List = ListOf(store, FontKey("hz", n, "memo"));
+  }
+  input.Gbk16 = store.IntValue("hz16bf") == 4;
+  input.Gbk16List = ListOf(store, FontKey("hz", 16, "memo"));
+  input.MiniDataBase = static_cast<uint32_t>(rom.RegionTable[6]) * 256;
+  input.MiniDataEnd = static_cast<uint32_t>(rom.RegionTable[7]) * 256;
+  input.Workspace = workspace;
+  return input;
+}
+
+FontRunReport RunFontJob(const FontRunInput& input, JobSink& sink, const StopFlag& stop) {
+  return Run(input, sink, stop).Whole();
+}
+
+FontRunApplied ApplyFontRun(const FontRunReport& report, Trom& rom, const Trom::BuildInput& build) {
+  FontRunApplied applied;
+  applied.Messages = report.Messages;
+  if (report.Written.empty()) return applied;
+  applied.Rebuilt = rom.BuildImage(build);
+  applied.Messages.insert(applied.Messages.end(), applied.Rebuilt->Messages.begin(), applied.Rebuilt->Messages.end());
+  return applied;
+}
 
 }  // namespace panelcraft

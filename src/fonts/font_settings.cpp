@@ -1,6 +1,7 @@
 #include "fonts/font_settings.h"
 
-#include "base/messages.h"
+#include <utility>
+
 #include "base/text.h"
 #include "fonts/makefont.h"
 #include "store/hash_table.h"
@@ -72,15 +73,12 @@ std::string ChineseFontDialog::Refusal(int32_t dotSize, int32_t choice) {
   return Tmakefont::FullFontRefusal(dotSize, choice == 1 ? 3 : 4).value_or(std::string());
 }
 
-bool ChineseFontDialog::Confirm(THashTable& store, UserMessages& messages) const {
-  if (const std::string refusal = Refusal(DotSize, Choice); !refusal.empty()) {
-    messages.Show(refusal);
-    return false;
-  }
+Status ChineseFontDialog::Confirm(THashTable& store) const {
+  if (std::string refusal = Refusal(DotSize, Choice); !refusal.empty()) return Status::Failure(std::move(refusal));
   store.Put(FontKey("hz", DotSize, "zt"), Face);
   store.PutInt(FontKey("hz", DotSize, "bf"), Choice);
   store.Put(FontKey("hz", DotSize, "memo"), List);
-  return true;
+  return Status::Success();
 }
 
 void AsciiFontDialog::Load(const THashTable& store, int32_t dotSize) {

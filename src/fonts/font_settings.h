@@ -17,10 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace panelcraft {
 
 class THashTable;
-class UserMessages;
 
 inline constexpr std::array<int32_t, 4> kSmallFontSizes{24, 32, 48, 64};
 
@@ -51,9 +52,10 @@ struct ChineseFontDialog {
   void Load(const THashTable& store, int32_t dotSize);
   std::string Heading() const;
   bool ListEnabled() const { return Choice == 0; }
-  // "确认": writes the three keys and returns true, or shows why the choice
-  // cannot be made (a full font at 64 dots, GBK at 48) and writes nothing.
-  bool Confirm(THashTable& store, UserMessages& messages) const;
+  // "确认": writes the three keys, or fails with the message that says why
+  // the choice cannot be made (a full font at 64 dots, GBK at 48) and writes
+  // nothing; the dialog then stays open.
+  Status Confirm(THashTable& store) const;
   // The refusal of a choice at a size, or "" when it can be made.
   static std::string Refusal(int32_t dotSize, int32_t choice);
 };

@@ -2,8 +2,6 @@
 
 #include <iconv.h>
 
-#include <stdexcept>
-
 namespace panelcraft {
 
 namespace {
@@ -27,7 +25,7 @@ char32_t ConvertOne(iconv_t cd, const char* bytes, size_t length) {
 
 GbkCodeTable::GbkCodeTable() : pairs_(126 * 191, 0) {
   iconv_t cd = iconv_open("UTF-32LE", "CP936");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert CP936 to UTF-32LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return;
   for (int b = 0; b <= 0x80; ++b) {
     const char byte = static_cast<char>(b);
     single_[b] = ConvertOne(cd, &byte, 1);
@@ -38,6 +36,7 @@ GbkCodeTable::GbkCodeTable() : pairs_(126 * 191, 0) {
       pairs_[static_cast<size_t>((lead - 0x81) * 191 + (trail - 0x40))] = ConvertOne(cd, code, 2);
     }
   iconv_close(cd);
+  ok_ = true;
 }
 
 char32_t GbkCodeTable::Pair(uint8_t lead, uint8_t trail) const {

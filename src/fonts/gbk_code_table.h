@@ -11,7 +11,9 @@ namespace panelcraft {
 
 class GbkCodeTable {
  public:
+  // Without a CP936 converter every code maps to 0 and Ok() is false.
   GbkCodeTable();
+  bool Ok() const { return ok_; }
 
   // The character of a one-byte code (0x00..0x80), or 0 when there is none.
   char32_t Single(uint8_t byte) const { return byte <= 0x80 ? single_[byte] : 0; }
@@ -24,6 +26,7 @@ class GbkCodeTable {
  private:
   char32_t single_[0x81] = {};
   std::vector<char32_t> pairs_;  // 126 rows of 191 trail bytes
+  bool ok_ = false;
 };
 
 }  // namespace panelcraft

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <stdexcept>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -23,15 +22,24 @@ constexpr int kGlyphArea = 200;
 constexpr uint32_t Gb2312Cells = 87 * 94;
 constexpr uint32_t GbkCells = 126 * 191;
 
+// How many of the characters another face drew the log names.
+constexpr int kNotedCharacters = 16;
+
 std::string Number(int64_t n) { return std::to_string(n); }
+
+bool Stopped(const StopFlag* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
 }  // namespace
 
 Tmakefont::Tmakefont(const Trom& rom, DrawingSurface& surface)
+    : Tmakefont(static_cast<uint32_t>(rom.RegionTable[6]) * 256, static_cast<uint32_t>(rom.RegionTable[7]) * 256,
+                surface) {}
+
+Tmakefont::Tmakefont(uint32_t miniDataBase, uint32_t miniDataEnd, DrawingSurface& surface)
     : GlyphBuffer(GlyphBufferSize, 0xFF),
       DrawSurface(surface),
-      MiniDataBase(static_cast<uint32_t>(rom.RegionTable[6]) * 256),
-      miniDataEnd_(static_cast<uint32_t>(rom.RegionTable[7]) * 256) {
+      MiniDataBase(miniDataBase),
+      miniDataEnd_(miniDataEnd) {
   SetDefaults();
 }
 
@@ -58,49 +66,80 @@ void Tmakefont::Reset() {
   IndexPos = 0;
   DataPos = 0;
   Reports.clear();
+  Notes.clear();
+  substituted_.clear();
 }
 
-void Tmakefont::ApplyFont() { Engine().Apply(FontFace, FontHeight, GlyphMode == 2 ? 0 : FontWidth, GlyphMode == 2); }
+Status Tmakefont::ApplyFont() {
+  return Engine().Apply(FontFace, FontHeight, GlyphMode == 2 ? 0 : FontWidth, GlyphMode == 2);
+}
 
-void Tmakefont::DrawAt(int x, int y, std::string_view ch) {
+Status Tmakefont::DrawAt(int x, int y, std::string_view ch, FontEngine::Faces faces) {
   FontEngine& engine = Engine();
-  if (engine.Applied().File.Path.empty()) ApplyFont();  // no font put on yet: the current fields
-  engine.Draw(DrawSurface, x, y, engine.Codes().Character(ch));
+  if (engine.Applied().File.Path.empty()) {  // no font put on yet: the current fields
+    if (Status applied = ApplyFont(); !applied) return applied;
+  }
+  engine.Draw(DrawSurface, x, y, engine.Codes().Character(ch), faces);
+  return Status::Success();
 }
 
-void Tmakefont::DrawGlyph(std::string_view ch) {
+void Tmakefont::NoteSource(std::string_view ch, char32_t character) {
+  const GlyphSource source = Engine().Source(character);
+  if (source.From != GlyphSource::Substitute && source.From != GlyphSource::NoFace) return;
+  Substituted& noted = substituted_[source.Family];
+  if (noted.Count++ < kNotedCharacters) noted.Sample += ch;
+}
+
+void Tmakefont::MakeNotes() {
+  for (const auto& [family, noted] : substituted_) {
+    std::string line = Gbk("字体 ") + FontFace + Gbk(" 没有的") + Number(noted.Count);
+    line += family.empty() ? Gbk("个字符在已安装的字体里都找不到，留空: ")
+                           : Gbk("个字符用 ") + Utf8ToGbk(family) + Gbk(" 画出: ");
+    line += noted.Sample;
+    if (noted.Count > kNotedCharacters) line += Gbk("…");
+    Notes.push_back(std::move(line));
+  }
+  substituted_.clear();
+}
+
+Status Tmakefont::DrawGlyph(std::string_view ch) {
   DrawSurface.FillWhite(1, 1, kGlyphArea, kGlyphArea);
   FontEngine& engine = Engine();
   const char32_t character = engine.Codes().Character(ch);
+  const auto faces = FontEngine::Faces::WithSubstitutes;
   if (GlyphMode == 2) {
-    DrawAt(OffsetX + 1, OffsetY + 1, ch);
     GlyphWidth = DotSize;
+    if (Status drawn = DrawAt(OffsetX + 1, OffsetY + 1, ch, faces); !drawn) return drawn;
+    NoteSource(ch, character);
   } else if (GlyphMode == 1) {
     GlyphWidth = DotSize / 2;
     for (int32_t w = DotSize; w >= 1; --w) {
       FontWidth = w;
-      ApplyFont();
+      if (Status applied = ApplyFont(); !applied) return applied;
       if (engine.Advance(character) < GlyphWidth) {
-        DrawAt(1, OffsetY + 1, ch);
-        break;
+        NoteSource(ch, character);
+        return DrawAt(1, OffsetY + 1, ch, faces);
       }
     }
   } else if (ch == " ") {
     GlyphWidth = DotSize / 2;
   } else {
     FontWidth = AsciiFontWidth;
-    ApplyFont();
-    DrawAt(1, OffsetY + 1, ch);
+    if (Status applied = ApplyFont(); !applied) return applied;
+    NoteSource(ch, character);
+    if (Status drawn = DrawAt(1, OffsetY + 1, ch, faces); !drawn) return drawn;
     // Only the cleared area belongs to the glyph, and its width must fit the
     // entry's width byte.
     GlyphWidth = std::clamp(engine.Advance(character), 0, kGlyphArea - 1);
   }
+  return Status::Success();
 }
 
-void Tmakefont::StoreGlyph() {
+Status Tmakefont::StoreGlyph() {
   const int32_t bytesPerColumn = std::max(DotSize, 0) / 8;
   const uint64_t size = static_cast<uint64_t>(std::max(GlyphWidth, 0)) * static_cast<uint64_t>(bytesPerColumn);
-  if (DataPos + size > GlyphBuffer.size()) throw std::length_error("glyph past the end of GlyphBuffer");
+  if (DataPos + size > GlyphBuffer.size())
+    return Status::Failure(Number(DotSize) + Gbk("点阵的字形超出字库缓冲区"));
   for (int32_t x = 1; x <= GlyphWidth; ++x) {
     uint8_t byte = 0;
     for (int32_t y = 1; y <= bytesPerColumn * 8; ++y) {
@@ -112,11 +151,12 @@ void Tmakefont::StoreGlyph() {
       }
     }
   }
+  return Status::Success();
 }
 
-void Tmakefont::PackGlyph(std::string_view ch) {
-  DrawGlyph(ch);
-  StoreGlyph();
+Status Tmakefont::PackGlyph(std::string_view ch) {
+  if (Status drawn = DrawGlyph(ch); !drawn) return drawn;
+  return StoreGlyph();
 }
 
 void Tmakefont::MeasureInk() {
@@ -147,13 +187,16 @@ void Tmakefont::MeasureInkRows() {
   }
 }
 
-void Tmakefont::FitChineseFont() {
+// The fitting measures the face itself: a probe it does not have is not
+// drawn by a substitute, so a face without Chinese characters is found out.
+Status Tmakefont::FitChineseFont() {
+  const auto own = FontEngine::Faces::OwnOnly;
   int32_t n = DotSize * 12 / 10;
   while (n >= 12) {
     FontHeight = n;
-    ApplyFont();
+    if (Status applied = ApplyFont(); !applied) return applied;
     DrawSurface.FillWhite(1, 1, kGlyphArea, kGlyphArea);
-    DrawAt(20, 20, kChineseProbe);
+    if (Status drawn = DrawAt(20, 20, kChineseProbe, own); !drawn) return drawn;
     MeasureInk();
     if (InkRight - InkLeft < DotSize && InkBottom - InkTop < DotSize) break;
     if (n == 12) break;
@@ -165,9 +208,8 @@ void Tmakefont::FitChineseFont() {
     Reports.push_back(Gbk("字体 ") + FontFace + Gbk(" 画不出测试字\"薄\"，没有自动调整，按") + Number(DotSize) +
                       Gbk("点大小生成"));
     FontHeight = DotSize;
-    ApplyFont();
     OffsetX = OffsetY = 0;
-    return;
+    return ApplyFont();
   }
   const int32_t w = InkRight - InkLeft;
   const int32_t h = InkBottom - InkTop;
@@ -177,16 +219,19 @@ void Tmakefont::FitChineseFont() {
     InkTop -= (w - h) / 2;
   OffsetX = 20 - InkLeft;
   OffsetY = 20 - InkTop;
+  return Status::Success();
 }
 
-void Tmakefont::FitAsciiFont() {
+Status Tmakefont::FitAsciiFont() {
+  const auto own = FontEngine::Faces::OwnOnly;
+  FontEngine& engine = Engine();
   const int32_t s = DotSize * 15 / 10;
   FontWidth = DotSize / 2;
   for (int32_t n = s; n >= 12; --n) {
     FontHeight = n;
-    ApplyFont();
+    if (Status applied = ApplyFont(); !applied) return applied;
     DrawSurface.FillWhite(1, 1, s * 96 + 50, kGlyphArea);
-    Engine().DrawText(DrawSurface, 20, 20, kAsciiProbe);
+    engine.DrawText(DrawSurface, 20, 20, kAsciiProbe, own);
     MeasureInkRows();
     if (InkBottom - InkTop < DotSize - 2) break;
   }
@@ -199,20 +244,20 @@ void Tmakefont::FitAsciiFont() {
     InkTop -= 2;
     OffsetY = 20 - InkTop;
   }
-  FontEngine& engine = Engine();
   for (int32_t w = DotSize; w >= 1; --w) {
     FontWidth = w;
-    ApplyFont();
-    const int advance = engine.Advance(engine.Codes().Single('A'));
+    if (Status applied = ApplyFont(); !applied) return applied;
+    const int advance = engine.Advance(engine.Codes().Single('A'), own);
     if (advance <= DotSize / 2) {
       InkLeft = 20;
       InkRight = 20 + advance;
-      DrawAt(20, 20, "A");
+      if (Status drawn = DrawAt(20, 20, "A", own); !drawn) return drawn;
       break;
     }
   }
   OffsetX = 20 - InkLeft;
   AsciiFontWidth = FontWidth;
+  return Status::Success();
 }
 
 std::optional<std::string> Tmakefont::FullFontRefusal(int32_t dotSize, int32_t charSetChoice) {
@@ -226,49 +271,55 @@ std::optional<std::string> Tmakefont::FullFontRefusal(int32_t dotSize, int32_t c
   return Number(dotSize) + Gbk("点阵暂不支持全字库，请选择小字库(部分汉字)");
 }
 
-void Tmakefont::Generate(const ProgressSink& progress) {
+Status Tmakefont::Generate(const ProgressSink& progress, const StopFlag* stop) {
   if (CharSetChoice == 0) {
     CharList.clear();
     for (char c = 0x20; c <= 0x7E; ++c) CharList += c;
     CharSetChoice = 1;
   }
   if (CharSetChoice == 2) CharSetChoice = 1;
+  Status made;
   if (CharSetChoice == 1) {
-    GenerateList();
+    made = GenerateList(stop);
   } else if (CharSetChoice == 3 || CharSetChoice == 4) {
     if (auto refusal = FullFontRefusal(DotSize, CharSetChoice)) {
       Reports.push_back(*refusal);
-      return;
+      return Status::Success();
     }
     if (CharSetChoice == 3)
-      GenerateFull(0xA1, 0xF7, 0xA1, 0xFE, progress);
+      made = GenerateFull(0xA1, 0xF7, 0xA1, 0xFE, progress, stop);
     else
-      GenerateFull(0x81, 0xFE, 0x40, 0xFE, progress);
+      made = GenerateFull(0x81, 0xFE, 0x40, 0xFE, progress, stop);
   }
+  MakeNotes();
+  return made;
 }
 
-void Tmakefont::GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
-                             const ProgressSink& progress) {
+Status Tmakefont::GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
+                               const ProgressSink& progress, const StopFlag* stop) {
   const uint64_t cells = uint64_t{lastLead - firstLead + 1u} * (lastTrail - firstTrail + 1u);
   const uint64_t glyphBytes = static_cast<uint64_t>(DotSize) * static_cast<uint64_t>(DotSize / 8);
   if (DataPos + cells * glyphBytes > GlyphBuffer.size()) {
     Reports.push_back(Number(DotSize) + Gbk("点阵全字库超出字库缓冲区，没有生成"));
-    return;
+    return Status::Success();
   }
   char code[2];
   for (int lead = firstLead; lead <= lastLead; ++lead) {
+    if (Stopped(stop)) return Status::Success();
     code[0] = static_cast<char>(lead);
     for (int trail = firstTrail; trail <= lastTrail; ++trail) {
       code[1] = static_cast<char>(trail);
-      PackGlyph(std::string_view(code, 2));
+      if (Status packed = PackGlyph(std::string_view(code, 2)); !packed) return packed;
     }
     if (progress) progress((lead - firstLead) * 100 / (lastLead - firstLead));
   }
+  return Status::Success();
 }
 
-void Tmakefont::GenerateList() {
+Status Tmakefont::GenerateList(const StopFlag* stop) {
   // Glyph offsets count from MiniDataBase; a list always lands in the
-  // small-font data area.
+  // small-font data area. The table ends are those of the four sizes that
+  // have a table; any other size stays inside the index area.
   DataPos = std::max(DataPos, MiniDataBase);
   const bool smallFontSize = DotSize == 24 || DotSize == 32 || DotSize == 48 || DotSize == 64;
   const uint32_t tableEnd = smallFontSize ? Trom::MiniIndexTable(DotSize) + IndexTableSize : IndexArea + IndexAreaSize;
@@ -287,6 +338,7 @@ void Tmakefont::GenerateList() {
   const int32_t bytesPerColumn = std::max(DotSize, 0) / 8;
 
   for (size_t i = 0; i < CharList.size(); ++i) {
+    if (Stopped(stop)) return Status::Success();
     const uint8_t b = static_cast<uint8_t>(CharList[i]);
     if (b > 0x80) {
       if (i + 1 >= CharList.size()) break;  // a lone lead byte at the end is no character
@@ -303,7 +355,7 @@ void Tmakefont::GenerateList() {
         DataPos = start;
         writeEntry(b, trail);
         IndexPos += 4;
-        PackGlyph(pair);
+        if (Status packed = PackGlyph(pair); !packed) return packed;
       }
       continue;
     }
@@ -313,7 +365,7 @@ void Tmakefont::GenerateList() {
       continue;
     }
     const std::string_view ch(CharList.data() + i, 1);
-    DrawGlyph(ch);
+    if (Status drawn = DrawGlyph(ch); !drawn) return drawn;
     const uint32_t start = alignedDataPos();
     if (dataSkipped || start + static_cast<uint64_t>(GlyphWidth) * bytesPerColumn > dataEnd) {
       ++dataSkipped;
@@ -321,7 +373,7 @@ void Tmakefont::GenerateList() {
     }
     DataPos = start;
     writeEntry(0, b);
-    StoreGlyph();
+    if (Status stored = StoreGlyph(); !stored) return stored;
     GlyphBuffer[IndexPos] = static_cast<uint8_t>(GlyphWidth & 0xFF);
     IndexPos += 4;
   }
@@ -331,19 +383,30 @@ void Tmakefont::GenerateList() {
   if (dataSkipped)
     Reports.push_back(Number(DotSize) + Gbk("点阵的字符数据超出小字库的空间(") + Number(dataEnd - MiniDataBase) +
                       Gbk("字节)，后面的") + Number(dataSkipped) + Gbk("个字符没有生成"));
+  return Status::Success();
 }
 
-void Tmakefont::WriteMiniFiles() {
-  const uint32_t end = std::clamp(DataPos, MiniDataBase, GlyphBufferSize);
-  const auto* data = reinterpret_cast<const char*>(GlyphBuffer.data());
-  WriteFileReplacing(Workspace / "mini.sbin", std::string_view(data + MiniDataBase, end - MiniDataBase));
-  WriteFileReplacing(Workspace / "mini.idx", std::string_view(data + IndexArea, IndexAreaSize));
+std::string_view Tmakefont::MiniDataBytes() const {
+  const uint32_t start = std::min(MiniDataBase, GlyphBufferSize);
+  const uint32_t end = std::clamp(DataPos, start, GlyphBufferSize);
+  return {reinterpret_cast<const char*>(GlyphBuffer.data()) + start, end - start};
 }
 
-void Tmakefont::WriteFullFontFile() {
-  const uint32_t end = std::min(DataPos, GlyphBufferSize);
-  WriteFileReplacing(Workspace / PathFromText(OutputName + ".sbin"),
-                     std::string_view(reinterpret_cast<const char*>(GlyphBuffer.data()), end));
+std::string_view Tmakefont::MiniIndexBytes() const {
+  return {reinterpret_cast<const char*>(GlyphBuffer.data()) + IndexArea, IndexAreaSize};
+}
+
+std::string_view Tmakefont::FullFontBytes() const {
+  return {reinterpret_cast<const char*>(GlyphBuffer.data()), std::min(DataPos, GlyphBufferSize)};
+}
+
+Status Tmakefont::WriteMiniFiles() {
+  if (Status data = SaveFileReplacing(Workspace / "mini.sbin", MiniDataBytes()); !data) return data;
+  return SaveFileReplacing(Workspace / "mini.idx", MiniIndexBytes());
+}
+
+Status Tmakefont::WriteFullFontFile() {
+  return SaveFileReplacing(Workspace / PathFromText(OutputName + ".sbin"), FullFontBytes());
 }
 
 }  // namespace panelcraft

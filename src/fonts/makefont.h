@@ -10,17 +10,24 @@
 // Small-font index entry (4 bytes): ASCII = width, code, offset / 8 (16-bit
 // big-endian); Chinese = lead, trail, offset / 8. Offsets count from the start
 // of the small-font data ("mini.sbin") and are multiples of 8.
+//
+// Operations that can fail (no usable font at all, a file that cannot be
+// written) return a Status; after a failed one the buffer holds what was
+// made before it. An instance and its surface belong to one thread.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/job.h"
+#include "base/result.h"
 #include "device/rom.h"
 #include "fonts/drawing_surface.h"
 #include "fonts/font_engine.h"
@@ -36,8 +43,12 @@ class Tmakefont {
   // Percentage of a full-font run, reported after each lead-byte row.
   using ProgressSink = std::function<void(int percent)>;
 
-  // Takes the small-font data address from the ROM image's region table.
+  // Takes the small-font data address (and the page area that ends its room)
+  // from the ROM image's region table.
   Tmakefont(const Trom& rom, DrawingSurface& surface);
+  // The same with the two addresses given: where the small-font data begins
+  // and where its room ends.
+  Tmakefont(uint32_t miniDataBase, uint32_t miniDataEnd, DrawingSurface& surface);
   ~Tmakefont();
   Tmakefont(const Tmakefont&) = delete;
   Tmakefont& operator=(const Tmakefont&) = delete;
@@ -67,27 +78,40 @@ class Tmakefont {
   // The folder the font data files are written into (the workspace "temp").
   std::filesystem::path Workspace = "temp";
   // Limits met by the fitting steps and the last Generate(), as GBK texts for
-  // the run's log; cleared by Reset().
+  // the run's log and for the user; cleared by Reset().
   std::vector<std::string> Reports;
+  // Lines for the run's log only (GBK): how many characters of the last
+  // Generate() the face did not have and which face drew them instead, or
+  // that no installed face has them. Made at the end of Generate(); cleared by
+  // Reset().
+  std::vector<std::string> Notes;
 
   void SetDefaults();
   void Reset();
-  void ApplyFont();
-  void DrawGlyph(std::string_view ch);
-  void PackGlyph(std::string_view ch);
+  Status ApplyFont();
+  Status DrawGlyph(std::string_view ch);
+  Status PackGlyph(std::string_view ch);
   void MeasureInk();
   void MeasureInkRows();
-  void FitChineseFont();
-  void FitAsciiFont();
+  Status FitChineseFont();
+  Status FitAsciiFont();
   // Runs what CharSetChoice asks for. A full font that does not fit
   // GlyphBuffer, or one of 64 dots, is refused before any drawing (see
-  // FullFontRefusal) and leaves a report.
-  void Generate(const ProgressSink& progress = {});
-  // "mini.sbin" (GlyphBuffer from MiniDataBase to DataPos) and "mini.idx"
-  // (the 8,192 bytes from 0x2000). Throws FileError.
-  void WriteMiniFiles();
-  // OutputName + ".sbin": GlyphBuffer from 0 to DataPos. Throws FileError.
-  void WriteFullFontFile();
+  // FullFontRefusal) and leaves a report. A stop request ends it between two
+  // characters of a list or two rows of a full font, with the buffer as far as
+  // it got.
+  Status Generate(const ProgressSink& progress = {}, const StopFlag* stop = nullptr);
+  // "mini.sbin" (MiniDataBytes) and "mini.idx" (MiniIndexBytes).
+  Status WriteMiniFiles();
+  // OutputName + ".sbin" (FullFontBytes).
+  Status WriteFullFontFile();
+
+  // The bytes of the font data files: GlyphBuffer from MiniDataBase to
+  // DataPos, the 8,192 bytes of the index tables from 0x2000, and for a full
+  // font GlyphBuffer from 0 to DataPos.
+  std::string_view MiniDataBytes() const;
+  std::string_view MiniIndexBytes() const;
+  std::string_view FullFontBytes() const;
 
   // The message refusing a full font (choice 3 GB2312, 4 GBK) of a size, or
   // nothing when that font can be made: fonts of 64 dots are never used by
@@ -98,14 +122,24 @@ class Tmakefont {
   FontEngine& Engine();
 
  private:
-  void StoreGlyph();
-  void GenerateList();
-  void GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
-                    const ProgressSink& progress);
-  void DrawAt(int x, int y, std::string_view ch);
+  Status StoreGlyph();
+  Status GenerateList(const StopFlag* stop);
+  Status GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
+                      const ProgressSink& progress, const StopFlag* stop);
+  Status DrawAt(int x, int y, std::string_view ch, FontEngine::Faces faces);
+  // Keeps account of the characters the face does not have.
+  void NoteSource(std::string_view ch, char32_t character);
+  void MakeNotes();
 
   const uint32_t miniDataEnd_;  // the page area: small-font data must end before it
   std::unique_ptr<FontEngine> engine_;
+  // Characters drawn by another face since the last notes, by that face's
+  // family ("" for characters no face has): their count and GBK codes.
+  struct Substituted {
+    int Count = 0;
+    std::string Sample;
+  };
+  std::map<std::string, Substituted> substituted_;
 };
 
 }  // namespace panelcraft

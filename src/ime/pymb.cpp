@@ -1,6 +1,8 @@
 #include "ime/pymb.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -60,8 +62,8 @@ int ImeTableBuilder::ClassOf(std::string_view syllable) const {
   return (KeyMap[static_cast<size_t>(syllable[0] - 'a')] & 31) + 1;
 }
 
-ImeTableBuilder::Result ImeTableBuilder::Build(std::string_view layoutText, std::string_view codeText) {
-  Result result;
+ImeTable ImeTableBuilder::Build(std::string_view layoutText, std::string_view codeText) {
+  ImeTable result;
   std::string header(HeaderSize, '\xFF');
   int mode = 1;
 
@@ -127,14 +129,15 @@ ImeTableBuilder::Result ImeTableBuilder::Build(std::string_view layoutText, std:
   for (const CodeLine& code : lines) {
     const size_t n = (code.Chars.size() / 2 + 5) / 6;
     if (n > 255) {
-      result.Refusal = Gbk("码表行的字太多(最多1530个): =") + code.Syllable;
+      result.Outcome = Status::Failure(Gbk("码表行的字太多(最多1530个): =") + code.Syllable);
       return result;
     }
     groups += n;
   }
   const size_t length = HeaderSize + 13 * lines.size() + 12 * groups;
   if (length > MaxFileSize) {
-    result.Refusal = Gbk("码表文件太大: ") + std::to_string(length) + Gbk(" 字节,不能超过65535字节,请减少码表文字!");
+    result.Outcome = Status::Failure(Gbk("码表文件太大: ") + std::to_string(length) +
+                                     Gbk(" 字节,不能超过65535字节,请减少码表文字!"));
     return result;
   }
 
@@ -164,7 +167,6 @@ ImeTableBuilder::Result ImeTableBuilder::Build(std::string_view layoutText, std:
     std::copy(code.Chars.begin(), code.Chars.end(), out.begin() + static_cast<std::ptrdiff_t>(charAt));
     charAt += 12 * n;  // the rest of the last group stays 00 00
   }
-  result.Ok = true;
   return result;
 }
 
@@ -207,28 +209,32 @@ const std::string& BuiltInCodeTable() {
   return text;
 }
 
-ImeTexts LoadImeTexts(const std::filesystem::path& workspace) {
+Result<ImeTexts> LoadImeTexts(const std::filesystem::path& workspace) {
   ImeTexts texts;
-  const auto layout = workspace / "srf.ini", codes = workspace / "srf.mb";
-  texts.Layout = FileSizeOrMinusOne(layout) >= 0 ? ReadFileBytes(layout) : DefaultKeyLayoutText();
-  texts.Codes = FileSizeOrMinusOne(codes) >= 0 ? ReadFileBytes(codes) : BuiltInCodeTable();
+  for (auto [name, text, fallback] : {std::tuple{"srf.ini", &texts.Layout, &DefaultKeyLayoutText()},
+                                      std::tuple{"srf.mb", &texts.Codes, &BuiltInCodeTable()}}) {
+    const std::filesystem::path file = workspace / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+      *text = *fallback;
+      continue;
+    }
+    Result<std::string> loaded = LoadFileBytes(file);
+    if (!loaded) return loaded.Outcome();
+    *text = std::move(loaded).Value();
+  }
   return texts;
 }
 
-void SaveImeTexts(const std::filesystem::path& workspace, const ImeTexts& texts) {
-  WriteFileReplacing(workspace / "srf.ini", texts.Layout);
-  WriteFileReplacing(workspace / "srf.mb", texts.Codes);
+Status SaveImeTexts(const std::filesystem::path& workspace, const ImeTexts& texts) {
+  if (Status layout = SaveFileReplacing(workspace / "srf.ini", texts.Layout); !layout) return layout;
+  return SaveFileReplacing(workspace / "srf.mb", texts.Codes);
 }
 
-ImeTableBuilder::Result BuildImeTableFile(ImeTableBuilder& builder, const std::filesystem::path& workspace,
-                                          const ImeTexts& texts, UserMessages& messages) {
-  ImeTableBuilder::Result result = builder.Build(texts.Layout, texts.Codes);
-  if (!result.Ok) {
-    messages.Show(result.Refusal);
-    return result;
-  }
-  WriteFileReplacing(workspace / "pymb.bin", result.Bytes);
-  return result;
+ImeTable BuildImeTableFile(ImeTableBuilder& builder, const std::filesystem::path& workspace, const ImeTexts& texts) {
+  ImeTable table = builder.Build(texts.Layout, texts.Codes);
+  if (table.Outcome) table.Outcome = SaveFileReplacing(workspace / "pymb.bin", table.Bytes);
+  return table;
 }
 
 }  // namespace panelcraft

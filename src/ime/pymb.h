@@ -15,21 +15,23 @@
 #include <string_view>
 #include <vector>
 
-#include "base/messages.h"
+#include "base/result.h"
 
 namespace panelcraft {
+
+// A built table: the file's bytes and the layout lines listed under
+// "错误语句". A refused table (or one that could not be written) has a failed
+// outcome whose message says why; its error lines are listed all the same.
+struct ImeTable {
+  Status Outcome;
+  std::string Bytes;                    // the whole file; empty when refused
+  std::vector<std::string> ErrorLines;  // GBK
+};
 
 class ImeTableBuilder {
  public:
   static constexpr size_t HeaderSize = 1104;
   static constexpr size_t MaxFileSize = 65535;  // length and offsets are 16-bit fields
-
-  struct Result {
-    bool Ok = false;                      // false: refused, nothing to write
-    std::string Refusal;                  // why (GBK), when refused
-    std::string Bytes;                    // the whole file
-    std::vector<std::string> ErrorLines;  // layout lines listed under "错误语句"
-  };
 
   // The key map taken from the state-00 line; entries of double-byte keys
   // keep their values from an earlier build.
@@ -38,7 +40,7 @@ class ImeTableBuilder {
   // Code table lines not grouped by their first letter's class are put in
   // class order (keeping their order within a class), so the first-letter
   // index is right. A table of 65,536 bytes or more is refused.
-  Result Build(std::string_view layoutText, std::string_view codeText);
+  ImeTable Build(std::string_view layoutText, std::string_view codeText);
 
   // Code value and class of a syllable under the current key map.
   uint32_t CodeValue(std::string_view syllable) const;
@@ -50,17 +52,18 @@ const std::string& DefaultKeyLayoutText();
 const std::string& BuiltInCodeTable();
 
 // The two texts of the workspace: "srf.ini" and "srf.mb", or the defaults
-// for files that do not exist.
+// for files that do not exist. A file that exists but cannot be read is a
+// failure naming it.
 struct ImeTexts {
   std::string Layout;
   std::string Codes;
 };
-ImeTexts LoadImeTexts(const std::filesystem::path& workspace);
-void SaveImeTexts(const std::filesystem::path& workspace, const ImeTexts& texts);
+Result<ImeTexts> LoadImeTexts(const std::filesystem::path& workspace);
+Status SaveImeTexts(const std::filesystem::path& workspace, const ImeTexts& texts);
 
 // "生成码表文件": builds from the texts and replaces "pymb.bin" in the
-// workspace. A refused table is shown and leaves the old file alone.
-ImeTableBuilder::Result BuildImeTableFile(ImeTableBuilder& builder, const std::filesystem::path& workspace,
-                                          const ImeTexts& texts, UserMessages& messages);
+// workspace. A refused table leaves the old file alone; the caller shows the
+// outcome's message.
+ImeTable BuildImeTableFile(ImeTableBuilder& builder, const std::filesystem::path& workspace, const ImeTexts& texts);
 
 }  // namespace panelcraft

@@ -3,19 +3,19 @@
 #include <system_error>
 
 #include "base/files.h"
-#include "app/global.h"
 #include "base/text.h"
+#include "device/receive_buffer.h"
+#include "device/rom.h"
+#include "pages/page_list.h"
 #include "pages/statement_lines.h"
+#include "store/hash_table.h"
 
 namespace panelcraft {
 
 namespace {
 
-// What page 1's slot holds before the statements while the display does not
-// run at 115200 baud: the baud switch the display runs at power-on.
-std::string SlotPrefix(int n, int32_t baudIndex) {
-  return n == 1 && baudIndex != 6 ? "U" + std::to_string(baudIndex) + ";" : std::string();
-}
+// What page n's slot holds before its statements.
+std::string SlotPrefix(int n, int32_t baudIndex) { return Trom::SlotPrefix(n - 1, baudIndex); }
 
 // An old page file holds three short lines; anything far larger is not one.
 constexpr int64_t kOldPageFileLimit = 1 << 20;
@@ -35,13 +35,13 @@ int32_t PageByteLimit(int n, int32_t baudIndex) {
   return static_cast<int32_t>(Trom::PageSlotSize - 1 - SlotPrefix(n, baudIndex).size());
 }
 
-PageConsole::PageConsole(Tglobal& g) : g_(g) {
+PageConsole::PageConsole(PageConsoleHost host) : h_(std::move(host)) {
   EditorText = Gbk("DS12(0,0,'串口命令发送区，可以在此书写LMX命令，发送到屏',15);");
 }
 
 void PageConsole::FormShow() {
-  g_.Pages.RebuildPageList(g_.Store);
-  g_.ReceiveRoute = 1;
+  h_.Pages.RebuildPageList(h_.Store);
+  h_.Route = ReceiveTarget::Console;
 }
 
 void PageConsole::ChoosePage(int index) {
@@ -49,45 +49,39 @@ void PageConsole::ChoosePage(int index) {
   const int n = index + 1;
   CurrentPageNumber = n;
   NumberLabel = std::to_string(n);
-  EditorText = FormatStatementLines(g_.Pages.PageContent(n));
-  NameField = g_.Pages.PageName(n);
+  EditorText = FormatStatementLines(h_.Pages.PageContent(n));
+  NameField = h_.Pages.PageName(n);
 }
 
 std::string PageConsole::LimitMessage(int n, std::string_view plain) const {
   if (plain.size() >= Trom::PageSlotSize) return Gbk("保存失败!语句超过1024字节,请减少!");
-  const int32_t limit = PageByteLimit(n, g_.BaudIndex);
+  const int32_t limit = PageByteLimit(n, h_.BaudIndex);
   if (static_cast<int64_t>(plain.size()) <= limit) return std::string();
-  return Gbk("保存失败!波特率不是115200时第1页的存储区还要存放波特率设置\"") + SlotPrefix(n, g_.BaudIndex) +
+  return Gbk("保存失败!波特率不是115200时第1页的存储区还要存放波特率设置\"") + SlotPrefix(n, h_.BaudIndex) +
          Gbk("\",第1页的语句不能超过") + std::to_string(limit) + Gbk("字节,请减少!");
 }
 
 void PageConsole::PutPage(int n, std::string_view name, std::string_view content) {
-  g_.Store.Put(PageContentKey(n), content);
-  g_.Pages.SetPage(n, name, content);
-  g_.Rom.WritePage(n - 1, WithoutLineBreaks(content), g_.BaudIndex);
-  g_.Store.Put(PageNameKey(n), name);
+  h_.Store.Put(PageContentKey(n), content);
+  h_.Pages.SetPage(n, name, content);
+  h_.Rom.WritePage(n - 1, WithoutLineBreaks(content), h_.BaudIndex);
+  h_.Store.Put(PageNameKey(n), name);
 }
 
-bool PageConsole::StorePage() {
-  if (CurrentPageNumber == 0) {
-    g_.Messages.Show(Gbk("您没有预先点击批界面序号按钮,已确定修改的批界面编号,当前语句属于临时使用,无法存储!"));
-    return false;
-  }
+Status PageConsole::StorePage() {
+  if (CurrentPageNumber == 0)
+    return Status::Failure(
+        Gbk("您没有预先点击批界面序号按钮,已确定修改的批界面编号,当前语句属于临时使用,无法存储!"));
   const int n = CurrentPageNumber;
   const std::string message = LimitMessage(n, WithoutLineBreaks(EditorText));
-  if (!message.empty()) {
-    g_.Messages.Show(message);
-    return false;
-  }
+  if (!message.empty()) return Status::Failure(message);
   PutPage(n, NameField, EditorText);
-  // The refresh rebuilds the image itself while a project is open.
-  if (!g_.ProjectOpen()) g_.RebuildImage();
-  g_.Refresh();
-  return true;
+  if (h_.Refresh) h_.Refresh();
+  return Status::Success();
 }
 
-bool PageConsole::ConfirmImport() {
-  return g_.Messages.Ask(Gbk("导入老版本批界面数据将清除现在正在设计的所有批界面数据,请确定是否继续导入老版本数据!"));
+std::string PageConsole::ImportQuestion() {
+  return Gbk("导入老版本批界面数据将清除现在正在设计的所有批界面数据,请确定是否继续导入老版本数据!");
 }
 
 PageConsole::ImportReport PageConsole::ImportOldPages(const std::optional<std::filesystem::path>& page1File) {
@@ -121,9 +115,9 @@ PageConsole::ImportReport PageConsole::ImportOldPages(const std::optional<std::f
       }
       const std::string content = ReplaceAll(ReplaceAll(lines[2], "|R", "\r"), "|A", "\n");
       const std::string plain = WithoutLineBreaks(content);
-      if (static_cast<int64_t>(plain.size()) > PageByteLimit(n, g_.BaudIndex)) {
+      if (static_cast<int64_t>(plain.size()) > PageByteLimit(n, h_.BaudIndex)) {
         report.Skipped.push_back(name + Gbk(": 语句有") + std::to_string(plain.size()) + Gbk("字节,超过第") +
-                                 std::to_string(n) + Gbk("页的") + std::to_string(PageByteLimit(n, g_.BaudIndex)) +
+                                 std::to_string(n) + Gbk("页的") + std::to_string(PageByteLimit(n, h_.BaudIndex)) +
                                  Gbk("字节,没有导入"));
         continue;
       }
@@ -132,11 +126,10 @@ PageConsole::ImportReport PageConsole::ImportOldPages(const std::optional<std::f
     }
   }
   if (!report.Skipped.empty()) {
-    std::string message = Gbk("以下老版本批界面数据没有导入:");
-    for (const std::string& line : report.Skipped) message += "\r\n" + line;
-    g_.Messages.Show(message);
+    report.Message = Gbk("以下老版本批界面数据没有导入:");
+    for (const std::string& line : report.Skipped) report.Message += "\r\n" + line;
   }
-  g_.RebuildImage();
+  if (h_.RebuildImage) h_.RebuildImage();
   return report;
 }
 
@@ -149,7 +142,7 @@ std::string PageConsole::ToolSendText(Tool tool) const {
     case Tool::Brightest:
       return "SEBL(100);\r";
     case Tool::TouchCalibration:
-      return "TPST(" + std::to_string(g_.Rom.ScreenWidth) + "," + std::to_string(g_.Rom.ScreenHeight) + ");\r";
+      return "TPST(" + std::to_string(h_.Rom.ScreenWidth) + "," + std::to_string(h_.Rom.ScreenHeight) + ");\r";
     case Tool::TouchDrawTest:
       return Gbk("CLS(0);DS12(0,0,'请使用触摸笔在屏幕上绘图',2);TPOW(1);TPN(2);\r");
     case Tool::TouchInfo:
@@ -162,16 +155,14 @@ std::string PageConsole::ToolSendText(Tool tool) const {
   return std::string();
 }
 
-bool PageConsole::SendStatementText(const std::string& text) {
-  if (g_.LinkState == 0) {
-    g_.Messages.Show(Gbk("请先连接串口液晶屏再发送指令!"));
-    return false;
-  }
-  if (text.size() > DisplayBufferBytes) g_.Messages.Show(Gbk("命令已经超出串口屏缓冲区，后面的指令可能无法正确执行!"));
+Status PageConsole::SendStatementText(const std::string& text) {
+  if (h_.Link == LinkState::NoDisplay) return Status::Failure(Gbk("请先连接串口液晶屏再发送指令!"));
   AddLogLine("send:" + text + "#13#10");
-  g_.ReceiveBuffer.Clear();
+  h_.Received.Clear();
   if (SendBytes) SendBytes(text);
-  return true;
+  if (text.size() > DisplayBufferBytes)
+    return Status::Success(Gbk("命令已经超出串口屏缓冲区，后面的指令可能无法正确执行!"));
+  return Status::Success();
 }
 
 void PageConsole::AddLogLine(std::string_view line) {

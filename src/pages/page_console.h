@@ -2,9 +2,11 @@
 // window: choosing and storing pages, importing pages of the old file format,
 // the bytes the console sends over the serial link and the received-data log.
 // The window mirrors the text fields below and calls these operations; the
-// serial link plugs in through SendBytes.
+// serial link plugs in through SendBytes. Operations never show anything:
+// they return what the caller shows.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,9 +15,30 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+#include "device/link_state.h"
+
 namespace panelcraft {
 
-class Tglobal;
+class PageList;
+class ReceiveBuffer;
+class THashTable;
+class Trom;
+
+// What the console works on, lent by the program's context.
+struct PageConsoleHost {
+  THashTable& Store;
+  PageList& Pages;
+  Trom& Rom;
+  ReceiveBuffer& Received;
+  std::atomic<ReceiveTarget>& Route;
+  const int32_t& BaudIndex;
+  const LinkState& Link;
+  // The image rebuilt from the store (after an import).
+  std::function<void()> RebuildImage;
+  // After a page was stored: the image rebuilt and the workspace saved.
+  std::function<void()> Refresh;
+};
 
 // Room for a page's statements (CR and LF not counted): 1023 bytes, less the
 // "U" + baud index + ";" that page 1's slot holds before them while the baud
@@ -30,7 +53,7 @@ class PageConsole {
   // The console's tool buttons that send a fixed text.
   enum class Tool { ClearScreen = 2, Brightest, TouchCalibration, TouchDrawTest, TouchInfo, SdPicture, Terminal };
 
-  explicit PageConsole(Tglobal& g);
+  explicit PageConsole(PageConsoleHost host);
 
   // Window state (GBK texts).
   int CurrentPageNumber = 0;  // 0 until a page is chosen
@@ -50,19 +73,20 @@ class PageConsole {
   void ChoosePage(int index);
 
   // "存入批界面": stores the editor text and the name field as the current page,
-  // writes its slot and rebuilds the image. Returns whether it was stored.
-  bool StorePage();
+  // writes its slot and rebuilds the image. A failure says why it was not
+  // stored.
+  Status StorePage();
 
-  // The question before an import; true for Yes.
-  bool ConfirmImport();
+  // The question to ask (Yes/No) before an import.
+  static std::string ImportQuestion();
   struct ImportReport {
     std::vector<int> Imported;         // page numbers
     std::vector<std::string> Skipped;  // one GBK line per page left out, with the reason
+    std::string Message;               // for the user: the pages left out; empty when none
   };
   // Imports "Page" + n + ".str" (n = 1..127) from the folder of `page1File`,
   // the chosen Page1.str; none (the dialog was cancelled) imports nothing.
-  // The image is rebuilt either way. Skipped pages are also reported to the
-  // user in one message.
+  // The image is rebuilt either way.
   ImportReport ImportOldPages(const std::optional<std::filesystem::path>& page1File);
 
   // "串口发送": the editor text without line breaks, followed by CR.
@@ -70,12 +94,12 @@ class PageConsole {
   // The text a tool button sends, its CR included.
   std::string ToolSendText(Tool tool) const;
   // Sends text (CR included): refuses while no display is connected, warns
-  // when it is longer than the display's buffer and sends it all the same,
-  // logs it, empties ReceiveBuffer and hands it to SendBytes. Returns whether
-  // it went out.
-  bool SendStatementText(const std::string& text);
-  bool SendEditor() { return SendStatementText(EditorSendText()); }
-  bool SendTool(Tool tool) { return SendStatementText(ToolSendText(tool)); }
+  // (a success with a notice) when it is longer than the display's buffer and
+  // sends it all the same, logs it, empties ReceiveBuffer and hands it to
+  // SendBytes.
+  Status SendStatementText(const std::string& text);
+  Status SendEditor() { return SendStatementText(EditorSendText()); }
+  Status SendTool(Tool tool) { return SendStatementText(ToolSendText(tool)); }
 
   // Received bytes, while the console is the receive target.
   void AppendReceived(std::string_view bytes);
@@ -87,7 +111,7 @@ class PageConsole {
   // The message for statements too long for page n, or empty when they fit.
   std::string LimitMessage(int n, std::string_view plain) const;
 
-  Tglobal& g_;
+  PageConsoleHost h_;
 };
 
 }  // namespace panelcraft

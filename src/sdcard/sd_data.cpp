@@ -7,7 +7,7 @@
 namespace panelcraft {
 
 bool MakeSdRomData(Tglobal& g) {
-  if (g.LinkState != 1) {
+  if (!g.Connected()) {
     g.Messages.Show(Gbk("需要先连接串口屏,才能生成!"));
     return false;
   }

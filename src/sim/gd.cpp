@@ -48,7 +48,7 @@ void Tgd::ReloadFontHeader() {
   Hz16Layout = Hz24Layout = Hz32Layout = 1;
   ReadImage(FontHeaderAddress, 128);
   const auto& h = ReadWindow;
-  if (h[0] != 0xAE || h[1] != 0x5F || h[126] != 0x5E || h[127] != 0xAF) return;
+  if (!Trom::HasHeaderMarkers(h.data())) return;
   auto v = [&h](int k) { return int32_t{h[k]} << 8 | h[k + 1]; };
   Hz24Base = v(2);
   Hz32Base = v(4);

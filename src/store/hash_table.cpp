@@ -19,8 +19,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::filesystem::path FileOf(const std::filesystem::path& folder, std::string_view name,
-                             const char* extension) {
+std::filesystem::path FileOf(const std::filesystem::path& folder, std::string_view name, const char* extension) {
   return folder / PathFromText(std::string(name) + extension);
 }
 
@@ -34,18 +33,61 @@ std::string THashTable::Unescape(std::string_view stored) {
   return ReplaceAll(ReplaceAll(stored, "#~@A", "\r"), "#~@B", "\n");
 }
 
-void THashTable::LoadFrom(std::string_view name) {
-  auto keys = SplitLines(ReadFileBytes(FileOf(Folder, name, ".key")));
-  auto values = SplitLines(ReadFileBytes(FileOf(Folder, name, ".val")));
+Status THashTable::LoadFrom(std::string_view name) {
+  Result<std::string> keyBytes = LoadFileBytes(FileOf(Folder, name, ".key"));
+  if (!keyBytes) return keyBytes.Outcome();
+  Result<std::string> valueBytes = LoadFileBytes(FileOf(Folder, name, ".val"));
+  if (!valueBytes) return valueBytes.Outcome();
+  auto keys = SplitLines(*keyBytes);
+  auto values = SplitLines(*valueBytes);
   values.resize(keys.size());
   Keys = std::move(keys);
   Values = std::move(values);
   FoundIndex = -1;
+  return Status::Success();
 }
 
-void THashTable::SaveTo(std::string_view name) const {
-  WriteFileReplacing(FileOf(Folder, name, ".key"), JoinLines(Keys));
-  WriteFileReplacing(FileOf(Folder, name, ".val"), JoinLines(Values));
+Status THashTable::SaveTo(std::string_view name) const {
+  const fs::path keyFile = FileOf(Folder, name, ".key");
+  const fs::path valueFile = FileOf(Folder, name, ".val");
+  for (const std::string& key : Keys)
+    if (Status fits = CheckKey(key); !fits)
+      return Status::Failure(FileErrorText("cannot write", keyFile, fits.Message()));
+  // Both files are written beside their targets before either is replaced.
+  const fs::path keyTemp = TemporarySibling(keyFile);
+  const fs::path valueTemp = TemporarySibling(valueFile);
+  auto discard = [&] {
+    std::error_code ec;
+    fs::remove(keyTemp, ec);
+    fs::remove(valueTemp, ec);
+  };
+  Status written = SaveFileReplacing(keyTemp, JoinLines(Keys));
+  if (written) written = SaveFileReplacing(valueTemp, JoinLines(Values));
+  if (!written) {
+    discard();
+    return written;
+  }
+  for (const auto& [from, to] : {std::pair{valueTemp, valueFile}, std::pair{keyTemp, keyFile}}) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+      discard();
+      return Status::Failure(FileErrorText("cannot write", to, ec.message()));
+    }
+  }
+  return Status::Success();
+}
+
+Status THashTable::CheckKey(std::string_view key) {
+  if (key.find_first_of("\r\n") == std::string_view::npos) return Status::Success();
+  std::string shown = ReplaceAll(ReplaceAll(key, "\r", "\\r"), "\n", "\\n");
+  return Status::Failure("the store key \"" + shown + "\" holds a line break (CR or LF); keys are single lines");
+}
+
+Status THashTable::PutChecked(std::string_view key, std::string_view value) {
+  if (Status fits = CheckKey(key); !fits) return fits;
+  Put(key, value);
+  return Status::Success();
 }
 
 int32_t THashTable::IndexOf(std::string_view key) const {

@@ -3,7 +3,10 @@
 // two files "<stem>.key" and "<stem>.val" in the store's folder. Lookups scan
 // from the start and compare bytes exactly. Values never hold CR or LF in
 // memory or on disk: Put writes them as "#~@A" and "#~@B", Get turns those
-// texts back (irreversibly for values that held them literally).
+// texts back (irreversibly for values that held them literally). Keys are
+// never escaped, so a key must not hold CR or LF either: keys from outside
+// the program go through PutChecked, and SaveTo refuses a store with such a
+// key rather than write two files that no longer line up.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/result.h"
 
 namespace panelcraft {
 
@@ -24,15 +29,22 @@ class THashTable {
   int32_t FoundIndex = -1;
 
   // Replaces the content with the lines of "<Folder>/<name>.key" and ".val".
-  // Throws FileError when a file is missing or unreadable; the content is
-  // unchanged then. A value file shorter than the key file gives empty
-  // values; surplus value lines are dropped.
-  void LoadFrom(std::string_view name);
-  // Writes both files whole (GBK, CR LF after every line). Throws FileError.
-  void SaveTo(std::string_view name) const;
+  // A file that is missing or unreadable gives a failure naming it, and the
+  // content stays as it was. A value file shorter than the key file gives
+  // empty values; surplus value lines are dropped.
+  Status LoadFrom(std::string_view name);
+  // Writes both files whole (GBK, CR LF after every line). Both are written
+  // to temporary files first and then replace the old pair, so a failure
+  // while writing leaves the old pair as it was.
+  Status SaveTo(std::string_view name) const;
 
   void Find(std::string_view key);
   void Put(std::string_view key, std::string_view value);
+  // Put for a key that comes from outside the program (typed by the user):
+  // a key holding CR or LF is refused with a message and nothing changes.
+  Status PutChecked(std::string_view key, std::string_view value);
+  // Success for a key that fits on one line of the key file.
+  static Status CheckKey(std::string_view key);
   void PutInt(std::string_view key, int32_t value);
   std::string Get(std::string_view key);
   int32_t GetInt(std::string_view key);

@@ -2,11 +2,16 @@
 // Entries are named "temp/..." relative to the program's home; names are GBK
 // without the UTF-8 flag (UTF-8 with the flag only for a name that has no GBK
 // form), so archives travel between this program and the Windows tool.
+// Nothing here shows a message: failures come back as a Status whose message
+// the caller shows.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "base/result.h"
 
 namespace panelcraft {
 
@@ -15,36 +20,46 @@ class Tmakeprjfile {
   // `home` is the folder that holds the workspace "temp".
   explicit Tmakeprjfile(std::filesystem::path home);
 
-  // Writes an archive of every regular file below "temp/" (hidden files and
-  // symbolic links left out), deflated at level 6, to a temporary file beside
-  // `path` that then replaces `path`: a failed pack keeps the old file.
-  // Throws FileError naming the file and the reason.
-  void Pack(const std::filesystem::path& path);
+  // Writes an archive of every file below "temp/" (hidden files left out; a
+  // symbolic link to a file is stored with the content of that file),
+  // deflated at level 6, to a temporary file beside `path` that then
+  // replaces `path`: a failed pack keeps the old file. The target itself and
+  // its temporary files are left out when they lie in the workspace. Files
+  // are read in pieces, never whole. A failure names the file and the reason.
+  Status Pack(const std::filesystem::path& path);
 
-  enum class UnpackResult {
-    Accepted,    // every entry extracted
-    Refused,     // an entry lies outside "temp\" or climbs out of it; nothing extracted
-    Unreadable,  // not a ZIP archive or damaged; `error` says why; nothing changed
-  };
-  // Checks every entry first, then extracts all of them over the workspace.
-  // The entries are extracted into a staging folder and moved into place only
-  // when all of them were read whole, so a damaged archive changes nothing.
-  UnpackResult Unpack(const std::filesystem::path& path, std::string* error = nullptr);
+  // Checks every entry first, then extracts all of them over the workspace:
+  // files the archive holds replace the workspace's, the others stay. An
+  // entry outside "temp\" (or climbing out of it, or a symbolic link) fails
+  // with RefusedArchiveText() before anything is written. Entries are
+  // streamed into a staging copy of the workspace that takes its place only
+  // when every entry was read whole, so a damaged archive changes nothing.
+  // An archive whose entries would take more than MaxUnpackedBytes or more
+  // than the free space is refused before anything is written. An archive
+  // without entries is accepted and changes nothing.
+  Status Unpack(const std::filesystem::path& path);
 
-  // Adds every regular file below `folder` (relative to home, ending in "/")
-  // to Files, in name order, subfolders where they are met.
-  void CollectFiles(const std::string& folder);
+  // Adds every file below `folder` (relative to the home, e.g. "temp/") to
+  // Files, in name order, subfolders where they are met. A folder that cannot
+  // be listed, or a symbolic link to a folder or to nothing, is a failure
+  // naming it (a pack never leaves a file out silently).
+  Status CollectFiles(const std::filesystem::path& folder);
 
-  // Relative paths ("temp/...", UTF-8 as on disk) of the files to pack.
-  std::vector<std::string> Files;
+  // Paths relative to the home ("temp/...") of the files to pack.
+  std::vector<std::filesystem::path> Files;
+
+  // The largest total size of the entries of an archive that Unpack accepts.
+  uint64_t MaxUnpackedBytes = uint64_t{4} << 30;
 
  private:
+  bool IsPackTarget(const std::filesystem::path& file) const;
+
   std::filesystem::path home_;
+  std::filesystem::path target_;  // the archive being packed, left out of Files
 };
 
-// The checked form of an entry name: "temp/..." with "/" separators (GBK as
-// stored, separators unified), or empty when the name is refused: not below
-// "temp\", or with "..", a drive letter or an absolute part.
-std::string CheckedEntryName(const std::string& storedName);
+// The message of an archive refused because an entry lies outside the
+// workspace: "文件格式不对".
+std::string RefusedArchiveText();
 
 }  // namespace panelcraft

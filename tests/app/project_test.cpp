@@ -25,14 +25,14 @@ struct Program {
     g = std::make_unique<Tglobal>(home.path(), messages);
     g->Start();
   }
-  std::string File(const char* name) const { return TextFromPath(home / name); }
+  fs::path File(const char* name) const { return home / name; }
 };
 
 TEST(Project, NewSaveCloseOpenKeepsEverything) {
   Program p;
   WriteFile(p.home / "default.bin", "base");
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Demo", p.File("demo.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   EXPECT_EQ(p.g->BaudIndex, 6);
   EXPECT_EQ(ReadFile(p.home / "temp/rom.bin"), "base");
   p.g->Store.Put("pgcn4", "CLS(0);");
@@ -43,7 +43,7 @@ TEST(Project, NewSaveCloseOpenKeepsEverything) {
   p.messages.Answer = false;
   ASSERT_TRUE(CloseProject(*p.g));
   ASSERT_EQ(p.messages.Asked.size(), 1u);
-  EXPECT_EQ(p.messages.Asked[0], Gbk("是否保存工程:") + "Demo" + Gbk(" 到工程文件:") + p.File("demo.lmx"));
+  EXPECT_EQ(p.messages.Asked[0], Gbk("是否保存工程:") + "Demo" + Gbk(" 到工程文件:") + TextFromPath(p.File("demo.lmx")));
   EXPECT_FALSE(fs::exists(p.home / "temp"));
   EXPECT_FALSE(p.g->ProjectOpen());
   EXPECT_EQ(p.g->Store.Count(), 0u);
@@ -64,7 +64,7 @@ TEST(Project, CancelledNewProjectDialogStillPreparesTheWorkspace) {
   EXPECT_FALSE(AcceptNewProjectDialog(*p.g, "", p.File("x.lmx")));
   EXPECT_EQ(p.messages.Shown.back(), Gbk("工程名为空"));
   WriteFile(p.home / "temp/rom.bin", "kept");
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   EXPECT_FALSE(p.g->ProjectOpen());
   EXPECT_EQ(p.g->Store.Get("PrjFileName"), "");
   EXPECT_EQ(ReadFile(p.home / "temp/rom.bin"), "kept");  // never replaced
@@ -78,10 +78,11 @@ TEST(Project, ARefusedArchiveLeavesTheProgramAndWorkspaceAsTheyWere) {
   EXPECT_FALSE(OpenProject(*p.g, p.File("bad.lmx")));
   EXPECT_FALSE(p.g->ProjectOpen());
   EXPECT_NE(p.messages.Shown.back().find("bad.lmx"), std::string::npos);
+  EXPECT_EQ(p.messages.Shown.size(), 1u);
 
   // An archive with an entry outside the workspace: "文件格式不对".
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Other", p.File("other.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   WriteFile(p.home / "temp/evil", "x");
   ASSERT_TRUE(SaveProject(*p.g));
   std::string bytes = ReadFile(p.home / "other.lmx");
@@ -90,8 +91,10 @@ TEST(Project, ARefusedArchiveLeavesTheProgramAndWorkspaceAsTheyWere) {
   WriteFile(p.home / "evil.lmx", bytes);
   p.messages.Answer = false;
   ASSERT_TRUE(CloseProject(*p.g));
-  EXPECT_FALSE(OpenProject(*p.g, p.File("evil.lmx")));
+  const Status opened = OpenProject(*p.g, p.File("evil.lmx"));
+  EXPECT_FALSE(opened);
   EXPECT_EQ(p.messages.Shown.back(), "\xCE\xC4\xBC\xFE\xB8\xF1\xCA\xBD\xB2\xBB\xB6\xD4");
+  EXPECT_EQ(opened.Message(), p.messages.Shown.back());
   EXPECT_FALSE(p.g->ProjectOpen());
   EXPECT_FALSE(fs::exists(p.home / "temp"));
   EXPECT_FALSE(fs::exists(p.home / "tmpx"));
@@ -100,7 +103,7 @@ TEST(Project, ARefusedArchiveLeavesTheProgramAndWorkspaceAsTheyWere) {
 TEST(Project, SaveAsWritesTheGivenNameAndClosingWithAFailedSaveKeepsTheProject) {
   Program p;
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Demo", p.File("a.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   ASSERT_TRUE(SaveProjectAs(*p.g, p.File("copy")));
   EXPECT_TRUE(fs::exists(p.home / "copy"));
   EXPECT_FALSE(fs::exists(p.home / "copy.lmx"));
@@ -117,23 +120,47 @@ TEST(Project, SaveAsWritesTheGivenNameAndClosingWithAFailedSaveKeepsTheProject) 
   EXPECT_NE(p.messages.Shown.back(), Gbk("保存成功!"));
 }
 
+TEST(Project, ASaveThatCannotStoreEveryFileIsNotReportedAsSuccess) {
+  Program p;
+  ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Demo", p.File("demo.lmx")));
+  ASSERT_TRUE(PrepareNewProject(*p.g));
+  WriteFile(p.home / "temp/pic/1.jpg", "one");
+  fs::create_symlink(p.home / "gone.jpg", p.home / "temp/pic/2.jpg");
+  WriteFile(p.home / "temp/pic/3.jpg", "three");
+  const Status saved = SaveProject(*p.g);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(p.messages.Shown.back(), saved.Message());
+  EXPECT_NE(saved.Message().find("temp/pic/2.jpg"), std::string::npos) << saved.Message();
+  EXPECT_FALSE(fs::exists(p.home / "demo.lmx"));
+
+  // Once the link leads to a file, that file is saved in its place and the
+  // pictures keep their numbers after reopening.
+  WriteFile(p.home / "gone.jpg", "two");
+  ASSERT_TRUE(SaveProject(*p.g));
+  p.messages.Answer = false;
+  ASSERT_TRUE(CloseProject(*p.g));
+  ASSERT_TRUE(OpenProject(*p.g, p.File("demo.lmx")));
+  for (const auto& [name, content] : {std::pair{"1.jpg", "one"}, {"2.jpg", "two"}, {"3.jpg", "three"}})
+    EXPECT_EQ(ReadFile(p.home / "temp/pic" / name), content) << name;
+}
+
 TEST(Project, ClosingWhileConnectedClosesThePort) {
   Program p;
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Demo", p.File("a.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   int closed = 0;
   p.g->ClosePort = [&] { ++closed; };
-  p.g->LinkState = 1;
+  p.g->LinkState = LinkState::Connected;
   p.messages.Answer = false;
   ASSERT_TRUE(CloseProject(*p.g));
   EXPECT_EQ(closed, 1);
-  EXPECT_EQ(p.g->LinkState, 0);
+  EXPECT_EQ(p.g->LinkState, LinkState::NoDisplay);
 }
 
 TEST(Parameters, OnlyTheSevenBaudTextsAreAccepted) {
   Program p;
   ASSERT_TRUE(AcceptNewProjectDialog(*p.g, "Demo", p.File("a.lmx")));
-  PrepareNewProject(*p.g);
+  ASSERT_TRUE(PrepareNewProject(*p.g));
   const struct {
     const char* text;
     int index;
@@ -141,7 +168,7 @@ TEST(Parameters, OnlyTheSevenBaudTextsAreAccepted) {
   for (const auto& c : cases) {
     p.messages.Shown.clear();
     p.g->BaudIndex = 6;
-    EXPECT_EQ(SaveParameters(*p.g, "Renamed", c.text), c.index >= 0) << c.text;
+    EXPECT_EQ(SaveParameters(*p.g, "Renamed", c.text).Ok(), c.index >= 0) << c.text;
     EXPECT_EQ(p.g->BaudIndex, c.index >= 0 ? c.index : 6) << c.text;
     EXPECT_EQ(p.messages.Shown.back(), Gbk(c.index >= 0 ? "保存成功!" : "波特率设置不正确,保存失败!")) << c.text;
   }

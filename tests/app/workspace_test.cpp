@@ -87,6 +87,32 @@ TEST(Workspace, SaveWorkspaceWritesTheSharedStateFirst) {
   EXPECT_EQ(ReadFile(home / "temp/prj.ini.val"), "a.lmx\r\n\r\n0\r\n0\r\n0\r\n3\r\n");
 }
 
+TEST(Workspace, TheProjectFileIsKeptAsGbkTextOrElseAsAnAddressThatReadsBack) {
+  TempDir home;
+  const struct {
+    fs::path file;
+    std::string stored;
+  } cases[] = {
+      {home / "演示/a.lmx", TextFromPath(home / "演示/a.lmx")},
+      // No GBK form: an address with the bytes of the emoji (and of "%").
+      {home / "😀 100%/a.lmx", "file://" + home.path().string() + "/%F0%9F%98%80%20100%25/a.lmx"},
+  };
+  for (const auto& c : cases) {
+    RecordingMessages messages;
+    {
+      Tglobal g(home.path(), messages);
+      g.Start();
+      g.ProjectFile = c.file;
+      g.Finish();
+    }
+    Tglobal again(home.path(), messages);
+    again.Start();
+    EXPECT_EQ(again.Store.Get("PrjFileName"), c.stored);
+    EXPECT_EQ(again.ProjectFile, c.file);
+    EXPECT_TRUE(messages.Shown.empty());
+  }
+}
+
 TEST(Home, ChosenByOptionThenEnvironment) {
   ::setenv("PANELCRAFT_HOME", "/tmp/from-env", 1);
   EXPECT_EQ(ChooseHome(fs::path("/tmp/from-option")), "/tmp/from-option");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,6 +57,55 @@ TEST(Cli, ProjectLifecycleThroughTheCommandLine) {
   ASSERT_EQ(cli.Run("project open " + file).code, 0);
   EXPECT_EQ(cli.Run("store get pgcn0").out, "CLS(0);DS16(0,0,'你好',15);\n");
   EXPECT_TRUE(Has(cli.Run("store list"), "BTL=2"));
+}
+
+TEST(Cli, AProjectInAFolderNamedWithAnEmojiOpensAndSaves) {
+  Cli cli;
+  const auto folder = cli.home / "项目 😀";
+  std::filesystem::create_directories(folder);
+  const std::string file = "'" + (folder / "demo.lmx").string() + "'";
+  Result r = cli.Run("project new Demo --file " + file);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(Has(r, "项目 😀/demo.lmx"));
+  ASSERT_EQ(cli.Run("store put pgcn0 'CLS(0);'").code, 0);
+  ASSERT_EQ(cli.Run("project save").code, 0);
+  EXPECT_TRUE(Has(cli.Run("project info"), "file: " + (folder / "demo.lmx").string()));  // read back from the store
+  ASSERT_EQ(cli.Run("project close --discard").code, 0);
+
+  ASSERT_EQ(cli.Run("project open " + file).code, 0);
+  EXPECT_EQ(cli.Run("store get pgcn0").out, "CLS(0);\n");
+  r = cli.Run("project save --as '" + (folder / "copy 😀.lmx").string() + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(folder / "copy 😀.lmx"));
+}
+
+TEST(Cli, StorePutRefusesKeysWithLineBreaksAndKeepsSharedStateValues) {
+  Cli cli;
+  ASSERT_EQ(cli.Run("project new Demo").code, 0);
+  for (const char* key : {"'bad\nkey'", "'bad\rkey'"}) {
+    const Result r = cli.Run(std::string("store put ") + key + " v");
+    EXPECT_EQ(r.code, 1) << key;
+    EXPECT_TRUE(Has(r, "line break")) << r.out;
+  }
+  // The two files still pair up line by line.
+  const std::string keys = ReadFile(cli.home / "temp/prj.ini.key");
+  const std::string values = ReadFile(cli.home / "temp/prj.ini.val");
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), '\n'), std::count(values.begin(), values.end(), '\n'));
+  EXPECT_EQ(keys.find("bad"), std::string::npos);
+
+  // A key of the shared state keeps the value put there, though the
+  // workspace is written from the shared state at the end.
+  ASSERT_EQ(cli.Run("store put BTL 3").code, 0);
+  ASSERT_EQ(cli.Run("store put PrjName Renamed").code, 0);
+  Result r = cli.Run("project info");
+  EXPECT_TRUE(Has(r, "baud: 19200 (index 3)")) << r.out;
+  EXPECT_TRUE(Has(r, "name: Renamed")) << r.out;
+  EXPECT_TRUE(Has(cli.Run("store list"), "BTL=3"));
+  // The project file's path follows the open project.
+  r = cli.Run("store put PrjFileName /elsewhere.lmx");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(Has(r, "project save --as")) << r.out;
+  EXPECT_TRUE(Has(cli.Run("project info"), "file: " + (cli.home / "test.lmx").string()));
 }
 
 TEST(Cli, RomBuildAndInfo) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/global.h"
+#include "app/link_jobs.h"
 #include "device/device_link.h"
 #include "device/serial/qt_serial_transport.h"
 #include "device/upload.h"
@@ -81,7 +82,8 @@ struct Host {
   Tglobal g{home.path(), messages};
   QtSerialTransport port;
   SteadyClock clock;
-  DeviceLink link{g, port, clock};
+  DeviceLink device{port, clock, g.ReceiveBuffer, g.ReceiveRoute};
+  Connection link{g, device};
 };
 
 class PtyTest : public ::testing::Test {
@@ -115,7 +117,6 @@ class PtyTest : public ::testing::Test {
 };
 
 TEST_F(PtyTest, DetectionAtEveryRateSwitchesTo115200) {
-  QtSerialTransport first;  // makes Qt's application object on this thread
   const auto& rates = DeviceLink::BaudRates;
   std::vector<std::unique_ptr<Emulator>> emulators;
   for (int32_t rate : rates)
@@ -127,9 +128,11 @@ TEST_F(PtyTest, DetectionAtEveryRateSwitchesTo115200) {
     threads.emplace_back([&, i] {
       Host host(emulators[i]->Name());
       host.link.BaudChoice = rates[i];
-      if (host.link.ManualConnect() && host.g.LinkState == 1) found[i] = host.port.Baud();
+      if (host.link.ManualConnect() && host.g.Connected()) found[i] = host.port.Baud();
       // The display answers at the new rate.
-      if (found[i] && !host.link.QueryDevice(false)) found[i] = -1;
+      std::optional<DeviceFacts> facts;
+      std::vector<std::string> shown;
+      if (found[i] && !host.device.QueryDevice(false, host.link.Sink, facts, shown)) found[i] = -1;
     });
   }
   for (auto& t : threads) t.join();
@@ -143,7 +146,7 @@ TEST_F(PtyTest, SearchOverAMixOfPortsAndTheFirmwareRefusal) {
   Result r = Cli("ports", ports);
   EXPECT_TRUE(Has(r, display.Name() + "\n")) << r.out;
 
-  r = Cli("connect --auto --keep-rate", ports);
+  r = Cli("connect --auto --keep-rate --verbose", ports);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(Has(r, "测试" + (dir / "absent").string() + " @ 2400\n" + (dir / "absent").string() + "连接不上!\n"));
   EXPECT_TRUE(Has(r, "测试" + display.Name() + " @ 19200\n发送:;INF;\n\n测试" + display.Name() + " @ 38400\n"));
@@ -201,7 +204,7 @@ TEST_F(PtyTest, UploadsOnlyWhatChangedAndLeavesTheFlashEqualToTheImage) {
   const fs::path flash = dir / "flash.bin";
   {
     Emulator display(dir / "display", {"--memory", "2", "--firmware", "5.60", "--flash", flash.string()});
-    Result r = Cli("upload --port " + display.Name());
+    Result r = Cli("upload --verbose --port " + display.Name());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r, "Send:;RCPG(1,511);\n"));
     EXPECT_TRUE(Has(r, "上传完成! 您修改了串口屏的内存分区配置"));
@@ -209,11 +212,14 @@ TEST_F(PtyTest, UploadsOnlyWhatChangedAndLeavesTheFlashEqualToTheImage) {
     ASSERT_EQ(Cli("store put pgcn9 'CLS(1);'").code, 0);
     r = Cli("upload --pages --port " + display.Name());
     ASSERT_EQ(r.code, 0) << r.out;
+    // Without --verbose: the facts and the summary, not the protocol log.
+    EXPECT_TRUE(Has(r, "memory: 2 MB\n")) << r.out;
+    EXPECT_FALSE(Has(r, "RCPG")) << r.out;
     EXPECT_TRUE(Has(r, "sectors: 1 sent, 0 erased, 31 skipped of 32")) << r.out;
 
     // Pictures gone: their sectors are erased, not sent.
     fs::remove(dir / "home/temp/pic.sbin");
-    r = Cli("upload --port " + display.Name());
+    r = Cli("upload --verbose --port " + display.Name());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r, "Send:;EMEM(256);"));
     EXPECT_TRUE(Has(r, " 25 erased,")) << r.out;
@@ -226,24 +232,27 @@ TEST_F(PtyTest, StopFromAnotherThreadEndsARunningUpload) {
   Emulator display(dir / "display", {"--pace", "--memory", "2"});
   Host host(display.Name());
   Tglobal& g = host.g;
-  DeviceLink& link = host.link;
-  ASSERT_TRUE(link.ManualConnect());
+  ASSERT_TRUE(host.link.ManualConnect());
   uint32_t x = 1;
   for (size_t a = 0x100000; a < 0x140000; ++a)
     g.Rom.Image[a] = static_cast<uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
-  Upload upload(g, link);
+  Upload upload(host.device);
+  JobSink sink;
+  StopFlag stop{false};
   std::thread stopper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    g.StopRequest = true;
+    stop = true;
   });
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(upload.UploadRange(0x1000, 0x400));  // 64 sectors: about 24 s on a paced line
+  // 64 sectors: about 24 s on a paced line.
+  const Upload::Report report = upload.RunRange(g.Rom, 0x1000, 0x400, false, sink, stop);
   const auto took = std::chrono::steady_clock::now() - start;
   stopper.join();
-  EXPECT_LT(upload.Counts.Sent, 10u);
+  EXPECT_FALSE(report.Completed);
+  EXPECT_LT(report.Counts.Sent, 10u);
   EXPECT_LT(took, std::chrono::seconds(3));
-  EXPECT_TRUE(host.messages.Shown.empty());
-  EXPECT_EQ(g.LinkState, 1);
+  EXPECT_TRUE(report.Messages.empty());
+  EXPECT_EQ(g.LinkState, LinkState::Connected);
 }
 
 TEST_F(PtyTest, FaultsEndOrSlowTheUploadAndALaterUploadMends) {
@@ -275,9 +284,6 @@ TEST_F(PtyTest, FaultsEndOrSlowTheUploadAndALaterUploadMends) {
         Result r = Cli("upload --port " + display.Name(), "", home);
         EXPECT_EQ(r.code, c.firstCompletes ? 0 : 1) << r.out;
         EXPECT_TRUE(Has(r, c.says)) << r.out;
-        if (!c.firstCompletes) {
-          EXPECT_TRUE(Has(r, "串口没有连接!")) << r.out;
-        }
         display.Stop();
       }
       Emulator display(line, {"--memory", "2", "--firmware", "5.60", "--flash", flash.string()});

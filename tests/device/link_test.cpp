@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/global.h"
+#include "app/link_jobs.h"
 #include "base/text.h"
 #include "device/device_info.h"
 #include "device/device_link.h"
@@ -58,32 +59,42 @@ TEST(DeviceInfo, VersionComparisonNeverReadsTheLastCharacter) {
 
 class LinkTest : public ::testing::Test {
  protected:
-  LinkTest() : g(home.path(), messages), link(g, port, port) {
+  LinkTest() : g(home.path(), messages), device(port, port, g.ReceiveBuffer, g.ReceiveRoute), link(g, device) {
     g.Start();
     g.ProjectFile = "demo.lmx";  // the connection window exists only with a project
   }
 
   std::vector<std::string> LogFrom(size_t first) const {
-    return std::vector<std::string>(link.Log.begin() + static_cast<long>(first), link.Log.end());
+    const std::vector<std::string> log = link.LogLines();
+    return std::vector<std::string>(log.begin() + static_cast<long>(first), log.end());
+  }
+  bool Query(bool patient) {
+    std::optional<DeviceFacts> facts;
+    std::vector<std::string> shown;
+    const bool found = device.QueryDevice(patient, link.Sink, facts, shown);
+    if (facts) ApplyDeviceFacts(*facts, g.Rom);
+    return found;
   }
 
   test::TempDir home;
   test::RecordingMessages messages;
   Tglobal g;
   ScriptedLink port;
-  DeviceLink link;
+  DeviceLink device;
+  Connection link;
+  StopFlag stop{false};
 };
 
 TEST_F(LinkTest, QueryWaitsForAQuietPeriod) {
   port.Openable = {"COM1"};
-  ASSERT_EQ(port.Open("COM1", 115200), "");
+  ASSERT_TRUE(port.Open("COM1", 115200));
   // A reply in pieces 250 ms apart is read whole, until 300 ms pass quietly.
   port.Respond = [&](const std::string&) {
     port.ReplyAfter(100, "SN:ABCDEFGHIJKLMN TP:R ");
     port.ReplyAfter(350, "LCD480X272 BL:100 V5.55 ");
     port.ReplyAfter(600, "SD:0 EF4017\r\n");
   };
-  EXPECT_TRUE(link.QueryDevice(false));
+  EXPECT_TRUE(Query(false));
   EXPECT_EQ(port.Texts(), std::vector<std::string>{";INF;\r"});
   EXPECT_GE(port.Now, 900);
   EXPECT_EQ(g.Rom.MemorySize, 16);
@@ -93,12 +104,12 @@ TEST_F(LinkTest, QueryWaitsForAQuietPeriod) {
 
   // "OK" is a display too; the facts stay as they were.
   port.Respond = [&](const std::string&) { port.ReplyAfter(1000, "OK\r\n"); };
-  EXPECT_TRUE(link.QueryDevice(true));
+  EXPECT_TRUE(Query(true));
   EXPECT_EQ(g.Rom.MemorySize, 16);
   port.Respond = [&](const std::string&) { port.ReplyAfter(10, "ERR\r\n"); };
-  EXPECT_FALSE(link.QueryDevice(true));
+  EXPECT_FALSE(Query(true));
   port.Respond = nullptr;
-  EXPECT_FALSE(link.QueryDevice(true));
+  EXPECT_FALSE(Query(true));
 }
 
 TEST_F(LinkTest, OldFirmwareIsRefused) {
@@ -113,12 +124,12 @@ TEST_F(LinkTest, OldFirmwareIsRefused) {
       (std::vector<std::string>{
           Gbk("当前版本的Panelcraft只支持V5.5+的串口屏,您当前连接的设备是5.49;请按照说明书进行升级后再使用新版Panelcraft);"),
           Gbk("未发现该串口连接有Lumetra串口屏!")}));
-  EXPECT_EQ(g.LinkState, 0);
+  EXPECT_EQ(g.LinkState, LinkState::NoDisplay);
   EXPECT_FALSE(port.IsOpen());
 }
 
 TEST_F(LinkTest, SearchWithoutPortsLogsAndFindsNothing) {
-  EXPECT_FALSE(link.AutoSearch());
+  EXPECT_FALSE(link.AutoSearch(stop));
   EXPECT_EQ(LogFrom(1),
             (std::vector<std::string>{Gbk("测试无串口 @ 2400"), Gbk("无串口连接不上!"), Gbk("没有发现串口屏!")}));
   EXPECT_EQ(link.PortList, std::vector<std::string>{Gbk("无串口")});
@@ -131,11 +142,10 @@ TEST_F(LinkTest, SearchGoesOverPortsAndRatesAndSwitchesTo115200) {
   options.Baud = 9600;
   test::EmulatedDisplay display(port, options);
   link.DelayText = "abc";  // not a number: taken as 3 ms
-  g.StopRequest = true;    // left over from a stopped upload: no matter to a search
   bool consoleShown = false;
   link.ShowConsole = [&] { consoleShown = true; };
 
-  EXPECT_TRUE(link.AutoSearch());
+  EXPECT_TRUE(link.AutoSearch(stop));
   EXPECT_EQ(link.PortList, (std::vector<std::string>{"COM1", "com10", "COM2"}));
   EXPECT_EQ(port.Interval, 3);
   EXPECT_EQ(port.Opened, (std::vector<std::string>{"COM1@2400", "COM1@4800", "COM1@9600", "COM1@115200"}));
@@ -152,14 +162,14 @@ TEST_F(LinkTest, SearchGoesOverPortsAndRatesAndSwitchesTo115200) {
   EXPECT_EQ(display.Display.Baud(), 115200);
   EXPECT_EQ(link.BaudChoice, 9600);
   EXPECT_EQ(link.PortText, "COM1");
-  EXPECT_EQ(g.LinkState, 1);
+  EXPECT_EQ(g.LinkState, LinkState::Connected);
   EXPECT_TRUE(consoleShown);
   EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk("发现串口屏!")});
-  EXPECT_EQ(link.Button2Caption(), Gbk("断开"));
-  EXPECT_FALSE(link.Button1Enabled());
+  EXPECT_EQ(link.ConnectCaption(), Gbk("断开"));
+  EXPECT_FALSE(link.SearchEnabled());
 
   // Connected: a second search is refused.
-  EXPECT_FALSE(link.AutoSearch());
+  EXPECT_FALSE(link.AutoSearch(stop));
   EXPECT_EQ(messages.Shown.back(), Gbk("请先关闭串口!"));
 }
 
@@ -170,9 +180,9 @@ TEST_F(LinkTest, SearchSkipsThePortThatDoesNotOpenAndKeepsTheRateWhenAsked) {
   options.Baud = 256000;
   test::EmulatedDisplay display(port, options);
   link.KeepRate = true;
-  EXPECT_TRUE(link.AutoSearch());
-  EXPECT_EQ(link.Log[2], Gbk("COM1连接不上!"));
-  EXPECT_EQ(link.Log[3], Gbk("测试COM7 @ 2400"));
+  EXPECT_TRUE(link.AutoSearch(stop));
+  EXPECT_EQ(link.LogLines()[2], Gbk("COM1连接不上!"));
+  EXPECT_EQ(link.LogLines()[3], Gbk("测试COM7 @ 2400"));
   EXPECT_EQ(port.Baud(), 256000);
   EXPECT_EQ(port.Opened.back(), "COM7@256000");
   EXPECT_EQ(port.Texts().back(), ";INF;\r");
@@ -191,20 +201,20 @@ TEST_F(LinkTest, ManualConnectionAndDisconnection) {
   link.DelayText = "0";
   EXPECT_TRUE(link.ManualConnect());
   EXPECT_EQ(port.Interval, 3);
-  EXPECT_EQ(g.LinkState, 1);
+  EXPECT_EQ(g.LinkState, LinkState::Connected);
   EXPECT_EQ(g.Rom.SerialNumber, "EMU00000000001");
   EXPECT_EQ(port.Texts(), std::vector<std::string>{";INF;\r"});  // already at 115200: no switch
   EXPECT_FALSE(link.ConnectingShown);
 
   EXPECT_FALSE(link.ManualConnect());  // "断开"
-  EXPECT_EQ(g.LinkState, 0);
+  EXPECT_EQ(g.LinkState, LinkState::NoDisplay);
   EXPECT_FALSE(port.IsOpen());
 
   // In offline design the button only ends that state.
-  g.LinkState = 2;
+  g.LinkState = LinkState::OfflineDesign;
   port.Opened.clear();
   EXPECT_FALSE(link.ManualConnect());
-  EXPECT_EQ(g.LinkState, 0);
+  EXPECT_EQ(g.LinkState, LinkState::NoDisplay);
   EXPECT_TRUE(port.Opened.empty());
 
   // No display on the port, and a port that does not open.
@@ -223,35 +233,44 @@ TEST_F(LinkTest, LineTestSendsTheTestTextAndLogsTheAnswer) {
   std::vector<std::string> statements;
   display.Display.StatementRun = [&](const std::string& s) { statements.push_back(s); };
   link.PortText = "COM4";
-  g.LinkState = 1;
+  g.LinkState = LinkState::Connected;
   link.LineTest();
-  EXPECT_EQ(g.LinkState, 0);
+  EXPECT_EQ(g.LinkState, LinkState::NoDisplay);
   EXPECT_FALSE(port.IsOpen());
   ASSERT_EQ(port.Sent.size(), 1u);
   EXPECT_TRUE(port.Sent[0].Bytes.starts_with("CLS(0);BS12(0,0,219,4,'"));
   EXPECT_EQ(port.Sent[0].At, 200);
   EXPECT_EQ(statements.size(), 2u);  // CLS and BS12 reach the virtual display
-  EXPECT_EQ(link.Log.back(), Gbk("如果您看到此信息表示TTL线的RX端与串口屏的TX端线路正常,串口屏连接正常!"));
+  EXPECT_EQ(link.LogLines().back(), Gbk("如果您看到此信息表示TTL线的RX端与串口屏的TX端线路正常,串口屏连接正常!"));
 }
 
 TEST_F(LinkTest, ReceivedBlocksReachTheConsoleOnlyOnItsRoute) {
   std::string console;
-  link.ConsoleReceived = [&](std::string_view bytes) { console += bytes; };
-  link.Dispatch("a");
-  g.ReceiveRoute = 1;
-  link.Dispatch("b");
+  device.ConsoleReceived = [&](std::string_view bytes) { console += bytes; };
+  device.Dispatch("a");
+  g.ReceiveRoute = ReceiveTarget::Console;
+  device.Dispatch("b");
   EXPECT_EQ(console, "b");
   EXPECT_EQ(g.ReceiveBuffer.Text(), "ab");
   EXPECT_TRUE(g.ReceiveBuffer.ReceivedFlag());
 }
 
 TEST_F(LinkTest, OneJobAtATime) {
-  DeviceLink::Job running(link);
+  DeviceLink::Job running(device);
   ASSERT_TRUE(running);
-  EXPECT_FALSE(link.AutoSearch());
+  EXPECT_FALSE(link.AutoSearch(stop));
   EXPECT_FALSE(link.ManualConnect());
   EXPECT_TRUE(port.Opened.empty());
-  EXPECT_EQ(messages.Shown.size(), 2u);
+  EXPECT_EQ(messages.Shown, std::vector<std::string>(2, DeviceLink::BusyMessage()));
+}
+
+TEST_F(LinkTest, AStoppedSearchOpensNothingMore) {
+  port.System = {"COM1", "COM2"};
+  port.Openable = {"COM1", "COM2"};
+  port.Respond = [&](const std::string&) { stop = true; };  // stopped while the first query waits
+  EXPECT_FALSE(link.AutoSearch(stop));
+  EXPECT_EQ(port.Opened, std::vector<std::string>{"COM1@2400"});
+  EXPECT_EQ(LogFrom(1).back(), Gbk("没有发现串口屏!"));
 }
 
 }  // namespace

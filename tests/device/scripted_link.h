@@ -35,9 +35,9 @@ class ScriptedLink : public Transport, public Clock {
   // A reply block arriving ms after now.
   void ReplyAfter(int64_t ms, std::string bytes) { events_.emplace(Now + ms, std::move(bytes)); }
 
-  std::string Open(const std::string& name, int32_t baud) override {
+  Status Open(const std::string& name, int32_t baud) override {
     Opened.push_back(name + "@" + std::to_string(baud));
-    if (!Openable.count(name)) return Gbk("打开串口出错\r\n此串口不存在或被占用");
+    if (!Openable.count(name)) return Status::Failure(Gbk("打开串口出错\r\n此串口不存在或被占用"));
     open_ = true;
     baud_ = baud;
     return {};

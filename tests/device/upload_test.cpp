@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/global.h"
+#include "app/link_jobs.h"
 #include "base/text.h"
 #include "device/device_link.h"
 #include "scripted_link.h"
@@ -29,17 +30,31 @@ emu::Options TwoMegabytes(const char* firmware = "5.55", const char* faults = ""
 class UploadTest : public ::testing::Test {
  protected:
   explicit UploadTest(const emu::Options& options = TwoMegabytes())
-      : g(home.path(), messages), link(g, port, port), display(port, options), upload(g, link) {
+      : g(home.path(), messages),
+        link(port, port, g.ReceiveBuffer, g.ReceiveRoute),
+        display(port, options),
+        upload(link) {
     g.Start();
     port.Openable = {"COM1"};
     Connect();
     g.Rom.MemorySize = options.MemoryMb;
     g.Rom.FirmwareVersion = display.Display.Flash().FirmwareVersion;
+    upload.Changed = [this](const Upload::View& v) { view = v; };
+    upload.CellsChanged = [this](uint32_t first, const std::vector<uint8_t>& cells) {
+      std::copy(cells.begin(), cells.end(), grid.begin() + first);
+    };
   }
   void Connect() {
-    ASSERT_EQ(port.Open("COM1", 115200), "");
-    g.LinkState = 1;
+    ASSERT_TRUE(port.Open("COM1", 115200));
+    g.LinkState = LinkState::Connected;
   }
+  // One range on the context's image, its report applied as the window does.
+  bool Range(int32_t firstPage, int32_t pageCount) {
+    last = upload.RunRange(g.Rom, firstPage, pageCount, force, sink, stop);
+    ApplyUpload(g, last);
+    return last.Completed;
+  }
+  bool Button(UploadButton button) { return RunUpload(g, upload, button, force, sink, stop); }
   // Random bytes (never a blank sector) into sectors first..last of the image.
   void Fill(uint32_t first, uint32_t last, uint32_t seed) {
     std::mt19937 random(seed);
@@ -56,7 +71,7 @@ class UploadTest : public ::testing::Test {
     for (const auto& text : port.Texts()) n += text.starts_with(prefix);
     return n;
   }
-  bool Sync() { return upload.UploadRange(16, g.Rom.MemorySize * 4096 - 16); }
+  bool Sync() { return Range(16, g.Rom.MemorySize * 4096 - 16); }
 
   test::TempDir home;
   test::RecordingMessages messages;
@@ -65,6 +80,12 @@ class UploadTest : public ::testing::Test {
   DeviceLink link;
   test::EmulatedDisplay display;
   Upload upload;
+  JobSink sink;
+  StopFlag stop{false};
+  bool force = false;
+  Upload::Report last;
+  Upload::View view;
+  std::array<uint8_t, Upload::GridCells> grid{};
 };
 
 TEST_F(UploadTest, SendsChangedSectorsErasesBlankOnesAndThenNothing) {
@@ -81,18 +102,18 @@ TEST_F(UploadTest, SendsChangedSectorsErasesBlankOnesAndThenNothing) {
   EXPECT_EQ(Count(";BUP("), 16u);
   EXPECT_EQ(Count(";EMEM("), 1u);
   EXPECT_EQ(Count(";EMEM(7);\r"), 1u);
-  EXPECT_EQ(upload.Counts.Sent, 4u);
-  EXPECT_EQ(upload.Counts.Erased, 1u);
-  EXPECT_EQ(upload.Counts.Skipped, 506u);
+  EXPECT_EQ(last.Counts.Sent, 4u);
+  EXPECT_EQ(last.Counts.Erased, 1u);
+  EXPECT_EQ(last.Counts.Skipped, 506u);
   EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk("上传完成!")});
-  EXPECT_EQ(upload.Grid[0], Upload::Outside);
-  EXPECT_EQ(upload.Grid[1], Upload::Done);
-  EXPECT_EQ(upload.Grid[511], Upload::Done);
-  EXPECT_EQ(upload.Grid[512], Upload::Outside);
+  EXPECT_EQ(grid[0], Upload::Outside);
+  EXPECT_EQ(grid[1], Upload::Done);
+  EXPECT_EQ(grid[511], Upload::Done);
+  EXPECT_EQ(grid[512], Upload::Outside);
   EXPECT_EQ(upload.SectorStates[2], Upload::Differs);
   EXPECT_EQ(upload.SectorStates[9], Upload::Same);
-  EXPECT_FALSE(upload.StopButtonEnabled);
-  EXPECT_EQ(upload.Status, "");
+  EXPECT_FALSE(view.StopEnabled);
+  EXPECT_EQ(view.Status, "");
 
   // The statement and the encoding of the block at page 32.
   const auto texts = port.Texts();
@@ -107,21 +128,21 @@ TEST_F(UploadTest, SendsChangedSectorsErasesBlankOnesAndThenNothing) {
   messages.Shown.clear();
   ASSERT_TRUE(Sync());
   EXPECT_EQ(port.Texts(), std::vector<std::string>{";RCPG(1,511);\r"});
-  EXPECT_EQ(upload.Counts.Skipped, 511u);
+  EXPECT_EQ(last.Counts.Skipped, 511u);
   EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk("上传完成!")});
 
   // Forced: every sector goes, blank ones as erases; sector 1 brings the
   // restart message, which stays for later uploads.
   port.Sent.clear();
-  upload.Force = true;
+  force = true;
   Fill(1, 1, 2);
   ASSERT_TRUE(Sync());
-  EXPECT_EQ(upload.Counts.Sent, 5u);
-  EXPECT_EQ(upload.Counts.Erased, 506u);
+  EXPECT_EQ(last.Counts.Sent, 5u);
+  EXPECT_EQ(last.Counts.Erased, 506u);
   EXPECT_EQ(FirstDifference(), -1);
   EXPECT_TRUE(upload.HeaderSectorSent);
-  upload.Force = false;
-  ASSERT_TRUE(upload.UploadRange(3584, 512));
+  force = false;
+  ASSERT_TRUE(Range(3584, 512));
   EXPECT_EQ(messages.Shown.back(), Gbk("上传完成! 您修改了串口屏的内存分区配置，需要重启(断电)配置才能生效！"));
 }
 
@@ -133,9 +154,9 @@ class NewFirmwareUploadTest : public UploadTest {
 TEST_F(NewFirmwareUploadTest, ChecksumsOfTheNewerRuleMatchTheDisplay) {
   Fill(100, 101, 3);
   ASSERT_TRUE(Sync());
-  EXPECT_EQ(upload.Counts.Sent, 2u);
+  EXPECT_EQ(last.Counts.Sent, 2u);
   // Blank sectors of both sides agree under the newer rule (0xFFFFFC00).
-  EXPECT_EQ(upload.Counts.Skipped, 509u);
+  EXPECT_EQ(last.Counts.Skipped, 509u);
   EXPECT_EQ(FirstDifference(), -1);
 }
 
@@ -168,7 +189,7 @@ TEST_F(UploadTest, AgainResendsFillerAndTheWholeSectorUpToALimit) {
   EXPECT_EQ(Count(";BUP(4816,"), 20u);
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0], Gbk("第301扇区连续20次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"));
-  EXPECT_TRUE(g.StopRequest);
+  EXPECT_EQ(g.LinkState, LinkState::Connected);
 }
 
 class LostAnswerTest : public UploadTest {
@@ -179,13 +200,12 @@ class LostAnswerTest : public UploadTest {
 TEST_F(LostAnswerTest, NoAnswerClosesTheLinkAndALaterUploadMends) {
   Fill(10, 12, 6);
   EXPECT_FALSE(Sync());
-  EXPECT_EQ(messages.Shown, (std::vector<std::string>{Gbk(kNoReply), Gbk("串口没有连接!")}));
-  EXPECT_EQ(g.LinkState, 0);
+  EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk(kNoReply)});
+  EXPECT_TRUE(last.LinkLost);
+  EXPECT_EQ(g.LinkState, LinkState::NoDisplay);
   EXPECT_FALSE(port.IsOpen());
-  EXPECT_TRUE(g.StopRequest);
   EXPECT_NE(FirstDifference(), -1);
 
-  g.StopRequest = false;
   Connect();
   ASSERT_TRUE(Sync());
   EXPECT_EQ(FirstDifference(), -1);
@@ -196,7 +216,7 @@ TEST_F(UploadTest, SilentDisplayAndStopRequests) {
   EXPECT_FALSE(Sync());
   EXPECT_EQ(port.Now, Upload::ChecksumTimeoutMs);
   EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk(kNoReply)});
-  EXPECT_EQ(g.LinkState, 0);
+  EXPECT_EQ(g.LinkState, LinkState::NoDisplay);
 
   // A stop while a block's answer is awaited ends the upload at once,
   // without a message, the status still showing the transfer.
@@ -205,25 +225,44 @@ TEST_F(UploadTest, SilentDisplayAndStopRequests) {
   messages.Shown.clear();
   Fill(40, 41, 7);
   again.OnTheLine = [&](std::string& bytes) {
-    if (bytes.size() == 1024) g.StopRequest = true;
+    if (bytes.size() == 1024) stop = true;
   };
   EXPECT_FALSE(Sync());
   EXPECT_EQ(Count(";BUP("), 1u);
   EXPECT_TRUE(messages.Shown.empty());
-  EXPECT_EQ(upload.Status, Gbk("上传中......"));
-  EXPECT_TRUE(upload.StopButtonEnabled);
+  EXPECT_EQ(view.Status, Gbk("上传中......"));
+  EXPECT_TRUE(view.StopEnabled);
 
   // Without a link nothing goes out.
-  g.LinkState = 0;
+  g.ProjectFile = "demo.lmx";
+  g.LinkState = LinkState::NoDisplay;
   port.Sent.clear();
-  g.StopRequest = false;
-  EXPECT_FALSE(Sync());
+  stop = false;
+  EXPECT_FALSE(Button(UploadButton::Pages));
   EXPECT_TRUE(port.Sent.empty());
-  EXPECT_TRUE(g.StopRequest);
+  EXPECT_EQ(messages.Shown.back(), Gbk("串口没有连接!"));
+}
+
+// With firmware up to 5.55 a sector's check value is a plain XOR of its
+// words, and a solid or regular picture gives 0 as erased flash does: such
+// sectors are sent whatever the display reports.
+TEST_F(UploadTest, OldFirmwareSendsSectorsWhoseCheckValueLooksErased) {
+  // A 480 x 272 background in one colour (RGB565 0x1234): 64 sectors.
+  for (size_t a = 100 * 4096; a < 100 * 4096 + 480 * 272 * 2; a += 2) {
+    g.Rom.Image[a] = 0x12;
+    g.Rom.Image[a + 1] = 0x34;
+  }
+  ASSERT_EQ(g.Rom.BlockChecksum(120), 0u);
+  ASSERT_TRUE(Sync());
+  EXPECT_EQ(FirstDifference(), -1);
+  EXPECT_EQ(last.SentForZeroCheck, 64u);
+  EXPECT_EQ(last.Counts.Sent, 64u);
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0], Gbk("上传完成!\r\n固件V5.55及以下的校验值无法区分空白扇区,已重新发送64个校验值为0的扇区"));
 }
 
 TEST_F(UploadTest, EmptyRangeAsksForNothing) {
-  ASSERT_TRUE(upload.UploadRange(4096, 15));  // less than one sector
+  ASSERT_TRUE(Range(4096, 15));  // less than one sector
   EXPECT_TRUE(port.Sent.empty());
   EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk("上传完成!")});
 }
@@ -247,13 +286,12 @@ TEST_F(UploadTest, ChecksumRepliesThatLieOrBreakOff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
     std::fill(upload.DeviceChecksums.begin(), upload.DeviceChecksums.end(), 0xDDDDDDDD);
-    messages.Shown.clear();
-    upload.ParseChecksumReply(c.reply);
+    const bool parsed = upload.ParseChecksumReply(c.reply);
     size_t changed = 0;
     for (uint32_t s = 0; s < Upload::TableSize; ++s) changed += upload.DeviceChecksums[s] != 0xDDDDDDDD;
     EXPECT_EQ(changed, c.stored.size());
     for (const auto& [s, v] : c.stored) EXPECT_EQ(upload.DeviceChecksums[s], v) << s;
-    EXPECT_EQ(messages.Shown.size(), c.error ? 1u : 0u);
+    EXPECT_EQ(parsed, !c.error);
   }
 }
 
@@ -268,18 +306,18 @@ class ProjectUploadTest : public UploadTest {
 };
 
 TEST_F(ProjectUploadTest, ButtonsRebuildAndUploadTheirRanges) {
-  ASSERT_TRUE(upload.UploadPages());
+  ASSERT_TRUE(Button(UploadButton::Pages));
   EXPECT_EQ(port.Texts().front(), ";RCPG(224,32);\r");
-  EXPECT_EQ(upload.Counts.Sent, 32u);
+  EXPECT_EQ(view.Counts.Sent, 32u);
   EXPECT_EQ(FirstDifference(Trom::PageSlots, Trom::PictureData), -1);
 
   port.Sent.clear();
-  ASSERT_TRUE(upload.UploadFonts());
+  ASSERT_TRUE(Button(UploadButton::Fonts));
   EXPECT_EQ(port.Texts().front(), ";RCPG(2,2);\r");
   EXPECT_EQ(Count(";RCPG(118,106);\r"), 1u);
 
   port.Sent.clear();
-  ASSERT_TRUE(upload.UploadPictures());  // no picture data: only the index is asked for
+  ASSERT_TRUE(Button(UploadButton::Pictures));  // no picture data: only the index is asked for
   EXPECT_EQ(port.Texts(), std::vector<std::string>{";RCPG(4,1);\r"});
 }
 
@@ -287,7 +325,7 @@ TEST_F(ProjectUploadTest, ImageOfAFailedBuildIsNeverUploaded) {
   g.Rom.MemorySize = 2;
   test::WriteFile(g.Workspace() / "pic.sbin", std::string(15 * 1048576, 'p'));
   test::WriteFile(g.Workspace() / "pymb.bin", std::string(10000, 'm'));  // placed below the top: no room
-  EXPECT_FALSE(upload.Sync());
+  EXPECT_FALSE(Button(UploadButton::Sync));
   EXPECT_FALSE(g.LastBuildOk);
   EXPECT_TRUE(port.Sent.empty());
   EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk("存储空间不够，请减少图片数量或全字库种类!")});

@@ -20,7 +20,9 @@ class BaseDataTest : public ::testing::Test {
     const auto strike16 = FindBitmapSongStrike(16);
     ASSERT_FALSE(strike12.empty()) << "xfonts-wqy is not installed";
     ASSERT_FALSE(strike16.empty());
-    data_ = new std::string(MakeBaseData(strike12, strike16));
+    Result<std::string> made = MakeBaseData(strike12, strike16);
+    ASSERT_TRUE(made.Ok()) << GbkToUtf8(made.Message());
+    data_ = new std::string(std::move(made).Value());
   }
   static void TearDownTestSuite() { delete data_; }
   static const uint8_t* At(uint32_t address) { return reinterpret_cast<const uint8_t*>(data_->data()) + address; }

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "app/global.h"
+#include "base/job.h"
 #include "base/text.h"
 #include "fonts/font_settings.h"
 #include "fonts/font_test_support.h"
@@ -22,14 +28,19 @@ class FontRunTest : public ::testing::Test {
       g.Store.Put(FontKey("hz", n, "bf"), "0");
     }
   }
-  bool Run() {
+  // The three steps in a row, as the CLI does them; `listen` may add
+  // listeners to the sink.
+  bool Run(const std::function<void(JobSink&)>& listen = {}) {
     log.clear();
     progress.clear();
-    messages.Shown.clear();
-    FontRunOutput output;
-    output.Log = [this](const std::string& line) { log.push_back(line); };
-    output.Progress = [this](int percent) { progress.push_back(percent); };
-    return RunFontGeneration(g, output);
+    JobSink sink;
+    sink.OnLog([this](const std::string& line) { log.push_back(line); });
+    sink.OnProgress([this](int64_t done, int64_t total) { progress.push_back(static_cast<int>(done * 100 / total)); });
+    if (listen) listen(sink);
+    const FontRunInput input = PrepareFontRun(g.Store, g.Rom, g.Workspace());
+    report = RunFontJob(input, sink, stop);
+    applied = ApplyFontRun(report, g.Rom, g.BuildInputs());
+    return report.Outcome.Ok();
   }
   int64_t SizeOf(const char* name) const { return FileSizeOrMinusOne(g.Workspace() / name); }
   std::string Read(const char* name) const { return ReadFileBytes(g.Workspace() / name); }
@@ -44,10 +55,24 @@ class FontRunTest : public ::testing::Test {
     return {all, chinese};
   }
   bool Logged(const std::string& utf8) const { return std::count(log.begin(), log.end(), Gbk(utf8)) > 0; }
+  // The names in the workspace other than the store, the picture folder and
+  // the image.
+  std::vector<std::string> WorkspaceFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(g.Workspace())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("prj.ini", 0) != 0 && name != "pic" && name != "rom.bin") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   test::TempDir home;
   test::RecordingMessages messages;
   Tglobal g{home.path(), messages};
+  StopFlag stop{false};
+  FontRunReport report;
+  FontRunApplied applied;
   std::vector<std::string> log;
   std::vector<int> progress;
 };
@@ -66,7 +91,12 @@ TEST_F(FontRunTest, SmallFontsWithEmptyListsHoldOnlyAscii) {
   EXPECT_TRUE(Logged("开始生成64点阵的汉字"));
   EXPECT_EQ(log.size(), 8u * 4);  // four lines for each of the eight parts
   EXPECT_EQ(progress, (std::vector<int>{0, 100, 0, 100, 0, 100, 100, 100, 100, 100}));
-  EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk("汉字点阵生成完成！")});
+  EXPECT_EQ(applied.Messages, std::vector<std::string>{Gbk("汉字点阵生成完成！")});
+  EXPECT_EQ(report.Written, (std::vector<std::string>{"mini.sbin", "mini.idx"}));
+  // Applying the run rebuilt the image from the new files.
+  ASSERT_TRUE(applied.Rebuilt.has_value());
+  EXPECT_TRUE(applied.Rebuilt->Ok);
+  EXPECT_EQ(std::string(g.Rom.Image.begin() + 0x2000, g.Rom.Image.begin() + 0x4000), idx);
 }
 
 TEST_F(FontRunTest, FullFontsReplaceTheSmallChineseFontOfTheirSize) {
@@ -90,7 +120,7 @@ TEST_F(FontRunTest, FullFontsReplaceTheSmallChineseFontOfTheirSize) {
   EXPECT_EQ(progress.back(), 100);
   // 32 and 64 dots, "mini" written, the last row of each full font, after each C(n)
   EXPECT_EQ(std::count(progress.begin(), progress.end(), 100), 2 + 1 + 2 + 4);
-  EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk("汉字点阵生成完成！")});
+  EXPECT_EQ(applied.Messages, std::vector<std::string>{Gbk("汉字点阵生成完成！")});
 }
 
 TEST_F(FontRunTest, LineBreaksInAListChangeNothing) {
@@ -107,14 +137,22 @@ TEST_F(FontRunTest, LineBreaksInAListChangeNothing) {
   EXPECT_EQ(Entries(idx, 1), (std::pair{5, 3}));
 }
 
-TEST_F(FontRunTest, FullFontThatCannotBeMadeStopsTheRunBeforeAnything) {
+// A full font that cannot be made is skipped with its message; the small
+// fonts and the other full fonts are made all the same.
+TEST_F(FontRunTest, FullFontThatCannotBeMadeIsSkippedAndTheRestIsMade) {
   g.Store.Put("hz48bf", "2");
-  EXPECT_FALSE(Run());
-  const std::string refusal = Gbk("48点阵暂不支持GBK全字库，请选择GB2312全字库或小字库(部分汉字)");
-  EXPECT_EQ(messages.Shown, std::vector<std::string>{refusal});
-  EXPECT_EQ(log, std::vector<std::string>{refusal});
-  EXPECT_EQ(SizeOf("mini.idx"), -1);
-  EXPECT_EQ(SizeOf("mini.sbin"), -1);
+  g.Store.Put("hz64bf", "1");
+  g.Store.Put("hz24bf", "1");
+  ASSERT_TRUE(Run());
+  const std::string gbk48 = Gbk("48点阵暂不支持GBK全字库，请选择GB2312全字库或小字库(部分汉字)");
+  const std::string any64 = Gbk("64点阵暂不支持全字库，请选择小字库(部分汉字)");
+  EXPECT_EQ(applied.Messages, (std::vector<std::string>{gbk48, any64, Gbk("汉字点阵生成完成！")}));
+  EXPECT_TRUE(std::count(log.begin(), log.end(), gbk48) == 1);
+  EXPECT_FALSE(Logged("开始生成48点阵的汉字"));
+  EXPECT_EQ(Entries(Read("mini.idx"), 3), (std::pair{95, 0}));
+  EXPECT_EQ(SizeOf("hz24.sbin"), 588816);
+  EXPECT_EQ(SizeOf("hz48.sbin"), -1);
+  EXPECT_EQ(report.Written, (std::vector<std::string>{"mini.sbin", "mini.idx", "hz24.sbin"}));
 }
 
 TEST_F(FontRunTest, LimitsMetAreLoggedAndShown) {
@@ -125,18 +163,66 @@ TEST_F(FontRunTest, LimitsMetAreLoggedAndShown) {
   }
   g.Store.Put("hz24memo", list);
   ASSERT_TRUE(Run());
-  const std::string report = Gbk("24点阵的字符表已满(512项)，后面的33个字符没有生成");
-  EXPECT_TRUE(std::count(log.begin(), log.end(), report) == 1);
-  EXPECT_EQ(messages.Shown, (std::vector<std::string>{report, Gbk("汉字点阵生成完成！")}));
+  const std::string full = Gbk("24点阵的字符表已满(512项)，后面的33个字符没有生成");
+  EXPECT_TRUE(std::count(log.begin(), log.end(), full) == 1);
+  EXPECT_EQ(applied.Messages, (std::vector<std::string>{full, Gbk("汉字点阵生成完成！")}));
   EXPECT_EQ(Entries(Read("mini.idx"), 0), (std::pair{512, 417}));
   EXPECT_EQ(Entries(Read("mini.idx"), 1), (std::pair{95, 0}));
 }
 
-TEST_F(FontRunTest, AFileThatCannotBeWrittenStopsTheRun) {
+TEST_F(FontRunTest, AFileThatCannotBeWrittenFailsTheRunAndTheOthersStay) {
+  g.Store.Put("hz24bf", "1");
   std::filesystem::create_directories(g.Workspace() / "mini.sbin");  // a folder in the file's place
   EXPECT_FALSE(Run());
-  ASSERT_EQ(messages.Shown.size(), 1u);
-  EXPECT_NE(messages.Shown[0].find("mini.sbin"), std::string::npos);
+  ASSERT_EQ(applied.Messages.size(), 1u);
+  EXPECT_NE(applied.Messages[0].find("mini.sbin"), std::string::npos);
+  EXPECT_EQ(log.back(), applied.Messages[0]);
+  // The two small-font files go together; the full font stays.
+  EXPECT_EQ(report.Written, std::vector<std::string>{"hz24.sbin"});
+  EXPECT_EQ(WorkspaceFiles(), (std::vector<std::string>{"hz24.sbin", "mini.sbin"}));
+}
+
+// The run step on a thread of its own, stopped from the caller's thread while
+// it works: no file is replaced and none is left half made.
+TEST_F(FontRunTest, AStoppedRunReplacesNoFile) {
+  g.Store.Put("hz24bf", "1");
+  test::WriteFile(g.Workspace() / "mini.idx", "older");
+  test::WriteFile(g.Workspace() / "hz24.sbin", "older");
+  const FontRunInput input = PrepareFontRun(g.Store, g.Rom, g.Workspace());
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool reached = false;
+  JobSink sink;
+  sink.OnLog([&](const std::string& line) { log.push_back(line); });
+  // The run waits on its own thread until the stop flag is set.
+  sink.OnProgress([&](int64_t done, int64_t) {
+    if (done != 50) return;
+    std::unique_lock lock(mutex);
+    reached = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return stop.load(); });
+  });
+  FontRunReport stopped;
+  std::thread runner([&] { stopped = RunFontJob(input, sink, stop); });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return reached; });
+    stop = true;
+    changed.notify_all();
+  }
+  runner.join();
+  EXPECT_TRUE(stopped.Stopped);
+  EXPECT_FALSE(stopped.Outcome.Ok());
+  EXPECT_TRUE(stopped.Written.empty());
+  EXPECT_EQ(stopped.Messages, std::vector<std::string>{Gbk("点阵生成已停止，原有的点阵文件没有改变")});
+  EXPECT_EQ(log.back(), stopped.Messages[0]);
+  // Four ASCII and three small Chinese parts were made; the full font was not finished.
+  EXPECT_EQ(std::count(log.begin(), log.end(), Gbk("生成完成")), 7);
+  EXPECT_EQ(Read("mini.idx"), "older");
+  EXPECT_EQ(Read("hz24.sbin"), "older");
+  EXPECT_EQ(WorkspaceFiles(), (std::vector<std::string>{"hz24.sbin", "mini.idx"}));
+  const FontRunApplied nothing = ApplyFontRun(stopped, g.Rom, g.BuildInputs());
+  EXPECT_FALSE(nothing.Rebuilt.has_value());
 }
 
 }  // namespace

@@ -28,12 +28,11 @@ TEST(FontSettings, NewProjectShowsEveryFaceUnset) {
 
 TEST(FontSettings, ConfirmingAtOnceStoresTheDefaults) {
   THashTable store;
-  test::RecordingMessages messages;
   for (int32_t n : kSmallFontSizes) {
     ChineseFontDialog hz;
     hz.Load(store, n);
     EXPECT_TRUE(hz.ListEnabled());
-    EXPECT_TRUE(hz.Confirm(store, messages));
+    EXPECT_TRUE(hz.Confirm(store).Ok());
     AsciiFontDialog asc;
     asc.Load(store, n);
     EXPECT_FALSE(asc.ListEnabled());
@@ -47,7 +46,6 @@ TEST(FontSettings, ConfirmingAtOnceStoresTheDefaults) {
   EXPECT_EQ(summary.Chinese[0], Gbk("字体:宋体  部分汉字(小字库)"));
   EXPECT_EQ(summary.Ascii[3], Gbk("字体:宋体  全部96个ASC字符"));
   EXPECT_TRUE(summary.GenerateEnabled);
-  EXPECT_TRUE(messages.Shown.empty());
   AsciiFontDialog asc;
   asc.Load(store, 48);
   EXPECT_EQ(asc.Heading(), Gbk("当前设置48点阵英文字符"));
@@ -90,19 +88,19 @@ TEST(FontSettings, FullFontsThatCannotBeMadeAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + "/" + std::to_string(c.choice));
     THashTable store;
-    test::RecordingMessages messages;
-    ChineseFontDialog dialog;
+      ChineseFontDialog dialog;
     dialog.Load(store, c.size);
     dialog.Face = testing::kTestFace;
     dialog.Choice = c.choice;
     dialog.List = Gbk("啊");
-    EXPECT_EQ(dialog.Confirm(store, messages), c.message.empty());
+    const Status confirmed = dialog.Confirm(store);
+    EXPECT_EQ(confirmed.Message(), Gbk(c.message));
     if (c.message.empty()) {
-      EXPECT_TRUE(messages.Shown.empty());
+      EXPECT_TRUE(confirmed.Ok());
       EXPECT_EQ(store.IntValue(FontKey("hz", c.size, "bf")), c.choice);
       EXPECT_EQ(store.Value(FontKey("hz", c.size, "memo")), Gbk("啊"));
     } else {
-      EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk(c.message)});
+      EXPECT_FALSE(confirmed.Ok());
       EXPECT_EQ(store.Count(), 0u);  // nothing written
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text.h"
 #include "device/rom.h"
@@ -12,6 +13,7 @@ namespace panelcraft {
 namespace {
 
 using testing::HasInk;
+using testing::Succeeded;
 using testing::kTestFace;
 
 constexpr uint32_t kMini = 0x76000;
@@ -28,12 +30,12 @@ class MakefontTest : public ::testing::Test {
     f.IndexPos = Trom::MiniIndexTable(dotSize);
     if (f.DataPos < kMini) f.DataPos = kMini;
     if (mode == 2)
-      f.FitChineseFont();
+      ASSERT_TRUE(Succeeded(f.FitChineseFont()));
     else
-      f.FitAsciiFont();
+      ASSERT_TRUE(Succeeded(f.FitAsciiFont()));
     f.CharSetChoice = 1;
     f.CharList = list;
-    f.Generate();
+    ASSERT_TRUE(Succeeded(f.Generate()));
   }
   std::vector<uint8_t> Entry(uint32_t table, int n) const {
     const auto at = f.GlyphBuffer.begin() + table + 4 * n;
@@ -63,10 +65,14 @@ TEST_F(MakefontTest, DefaultsAndRegions) {
   EXPECT_EQ(f.GlyphMode, 2);
   EXPECT_EQ(f.GlyphBuffer.size(), 5242880u);
   EXPECT_TRUE(std::all_of(f.GlyphBuffer.begin(), f.GlyphBuffer.end(), [](uint8_t b) { return b == 0xFF; }));
-  EXPECT_EQ(Trom::MiniIndexTable(24), 0x2000u);
-  EXPECT_EQ(Trom::MiniIndexTable(32), 0x2800u);
-  EXPECT_EQ(Trom::MiniIndexTable(48), 0x3000u);
-  EXPECT_EQ(Trom::MiniIndexTable(64), 0x3800u);
+}
+
+// The display reads the 64-dot table for every size without a table of its
+// own (LABL, PLAB and MENU take any dot size).
+TEST(MiniIndexTables, EverySizeWithoutItsOwnTableReadsThe64DotTable) {
+  const std::pair<int, uint32_t> cases[] = {{24, 0x2000}, {32, 0x2800}, {48, 0x3000}, {64, 0x3800}, {0, 0x3800},
+                                            {12, 0x3800}, {16, 0x3800}, {20, 0x3800}, {40, 0x3800}, {80, 0x3800}};
+  for (const auto& [dotSize, table] : cases) EXPECT_EQ(Trom::MiniIndexTable(dotSize), table) << dotSize;
 }
 
 // Full fonts: file size, cell order, the glyph of a code at its glyph number,
@@ -88,12 +94,12 @@ TEST_P(FullFontTest, FileHoldsEveryCellInCodeOrder) {
   f.DotSize = c.dotSize;
   f.FontFace = kTestFace;
   f.GlyphMode = 2;
-  f.FitChineseFont();
+  ASSERT_TRUE(Succeeded(f.FitChineseFont()));
   f.CharSetChoice = c.choice;
   std::vector<int> progress;
-  f.Generate([&](int percent) { progress.push_back(percent); });
+  ASSERT_TRUE(Succeeded(f.Generate([&](int percent) { progress.push_back(percent); })));
   f.OutputName = "hz" + std::to_string(c.dotSize);
-  f.WriteFullFontFile();
+  ASSERT_TRUE(Succeeded(f.WriteFullFontFile()));
   EXPECT_TRUE(f.Reports.empty());
   EXPECT_EQ(FileSizeOrMinusOne(temp.path() / (f.OutputName + ".sbin")), static_cast<int64_t>(c.fileSize));
   ASSERT_EQ(progress.size(), static_cast<size_t>(c.rows));
@@ -106,7 +112,7 @@ TEST_P(FullFontTest, FileHoldsEveryCellInCodeOrder) {
   const std::string fromFile = file.substr(c.glyphNumber * glyphBytes, glyphBytes);
   // The same character packed on its own gives the same bytes.
   f.DataPos = 0;
-  f.PackGlyph(c.code);
+  ASSERT_TRUE(Succeeded(f.PackGlyph(c.code)));
   const std::string alone(f.GlyphBuffer.begin(), f.GlyphBuffer.begin() + static_cast<long>(glyphBytes));
   EXPECT_EQ(fromFile, alone);
   EXPECT_TRUE(HasInk(reinterpret_cast<const uint8_t*>(alone.data()), glyphBytes));
@@ -123,9 +129,9 @@ TEST_F(MakefontTest, GbkCellOfANonCharacterStaysBlank) {
   f.Reset();
   f.DotSize = 16;
   f.FontFace = kTestFace;
-  f.FitChineseFont();
+  ASSERT_TRUE(Succeeded(f.FitChineseFont()));
   f.CharSetChoice = 4;
-  f.Generate();
+  ASSERT_TRUE(Succeeded(f.Generate()));
   // 0x81 0x7F is no GBK character; its cell is glyph number 63.
   const uint8_t* cell = &f.GlyphBuffer[63 * 32];
   EXPECT_FALSE(HasInk(cell, 32));
@@ -148,7 +154,7 @@ TEST_F(MakefontTest, FullFontsThatCannotBeMadeAreRefusedBeforeDrawing) {
   f.DotSize = 48;
   f.FontFace = kTestFace;
   f.CharSetChoice = 4;
-  f.Generate();
+  ASSERT_TRUE(Succeeded(f.Generate()));
   EXPECT_EQ(f.DataPos, 0u);
   EXPECT_EQ(f.GlyphBuffer[0], 0xFF);
   ASSERT_EQ(f.Reports.size(), 1u);
@@ -168,10 +174,10 @@ TEST_F(MakefontTest, EntriesCarryWidthCodeAndAlignedOffset) {
   // Chinese entries follow in the same table; offsets above 2,047 bytes use byte 2.
   f.DataPos = kMini + 0x12340;
   f.GlyphMode = 2;
-  f.FitChineseFont();
+  ASSERT_TRUE(Succeeded(f.FitChineseFont()));
   f.CharSetChoice = 2;
   f.CharList = "\xB0\xA1";
-  f.Generate();
+  ASSERT_TRUE(Succeeded(f.Generate()));
   EXPECT_EQ(Entry(0x2000, 2), (std::vector<uint8_t>{0xB0, 0xA1, 0x24, 0x68}));
   EXPECT_EQ(f.DataPos, kMini + 0x12340 + 72);
 }
@@ -218,9 +224,9 @@ TEST_F(MakefontTest, FixedWidthGlyphsAreHalfTheSizeWide) {
     f.GlyphMode = 1;
     f.FontFace = kTestFace;
     f.IndexPos = Trom::MiniIndexTable(size);
-    f.FitAsciiFont();
+    ASSERT_TRUE(Succeeded(f.FitAsciiFont()));
     f.CharSetChoice = 0;
-    f.Generate();
+    ASSERT_TRUE(Succeeded(f.Generate()));
     const uint32_t glyphBytes = static_cast<uint32_t>(size / 2 * size / 8);
     const uint32_t step = (glyphBytes + 7) / 8;  // in units of 8 bytes
     for (int n = 0; n < 95; ++n) {
@@ -254,22 +260,22 @@ TEST_F(MakefontTest, ChineseFittingPutsGlyphsInsideTheCell) {
     f.DotSize = size;
     f.GlyphMode = 2;
     f.FontFace = kTestFace;
-    f.FitChineseFont();
+    ASSERT_TRUE(Succeeded(f.FitChineseFont()));
     EXPECT_TRUE(f.Reports.empty());
     EXPECT_LE(f.FontHeight, size * 12 / 10);
     if (f.FontHeight < size * 12 / 10) {
       // One pixel taller would not fit.
       const int32_t fitted = f.FontHeight;
       f.FontHeight = fitted + 1;
-      f.ApplyFont();
+      ASSERT_TRUE(Succeeded(f.ApplyFont()));
       surface.FillWhite(1, 1, 200, 200);
       f.Engine().DrawText(surface, 20, 20, "\xB1\xA1");
       f.MeasureInk();
       EXPECT_TRUE(f.InkRight - f.InkLeft >= size || f.InkBottom - f.InkTop >= size);
       f.FontHeight = fitted;
-      f.ApplyFont();
+      ASSERT_TRUE(Succeeded(f.ApplyFont()));
     }
-    f.DrawGlyph("\xB1\xA1");
+    ASSERT_TRUE(Succeeded(f.DrawGlyph("\xB1\xA1")));
     f.MeasureInk();
     EXPECT_GE(f.InkLeft, 1);
     EXPECT_GE(f.InkTop, 1);
@@ -278,7 +284,7 @@ TEST_F(MakefontTest, ChineseFittingPutsGlyphsInsideTheCell) {
     EXPECT_LE(f.InkBottom, size);
     // Ordinary characters: ink, and none of it outside the cell.
     for (const char* ch : {"\xB0\xA1", "\xB9\xFA", "\xD6\xD0", "\xD2\xBB", "\xA3\xC1"}) {
-      f.DrawGlyph(ch);
+      ASSERT_TRUE(Succeeded(f.DrawGlyph(ch)));
       bool inside = false, outside = false;
       for (int y = 0; y <= 200; ++y)
         for (int x = 0; x <= 200; ++x) {
@@ -297,7 +303,7 @@ TEST_F(MakefontTest, AsciiFittingLeavesTwoBlankRowsAboveTheTallestInk) {
     f.DotSize = size;
     f.GlyphMode = 0;
     f.FontFace = kTestFace;
-    f.FitAsciiFont();
+    ASSERT_TRUE(Succeeded(f.FitAsciiFont()));
     EXPECT_TRUE(f.Reports.empty());
     EXPECT_EQ(f.OffsetX, 0);
     EXPECT_EQ(f.AsciiFontWidth, f.FontWidth);
@@ -346,7 +352,7 @@ TEST_F(MakefontTest, SmallFontDataStopsBeforeThePageArea) {
 
 TEST_F(MakefontTest, MiniFilesHoldTheIndexAreaAndTheDataUpToDataPos) {
   ListRun(24, 1, "ab");
-  f.WriteMiniFiles();
+  ASSERT_TRUE(Succeeded(f.WriteMiniFiles()));
   const std::string idx = ReadFileBytes(temp.path() / "mini.idx");
   const std::string data = ReadFileBytes(temp.path() / "mini.sbin");
   ASSERT_EQ(idx.size(), 8192u);
@@ -366,7 +372,9 @@ namespace panelcraft {
 namespace {
 
 TEST(FontFaces, ListIsSortedAndAMissingChineseFaceIsSubstituted) {
-  const std::vector<std::string> faces = InstalledFaceNames();
+  const Result<std::vector<std::string>> listed = InstalledFaceNames();
+  ASSERT_TRUE(Succeeded(listed.Outcome()));
+  const std::vector<std::string>& faces = *listed;
   EXPECT_TRUE(std::is_sorted(faces.begin(), faces.end()));
   EXPECT_EQ(std::adjacent_find(faces.begin(), faces.end()), faces.end());
   EXPECT_NE(std::find(faces.begin(), faces.end(), testing::kTestFace), faces.end());
@@ -377,16 +385,67 @@ TEST(FontFaces, ListIsSortedAndAMissingChineseFaceIsSubstituted) {
   DrawingSurface surface;
   Tmakefont f{rom, surface};
   f.DotSize = 24;
-  f.FitChineseFont();
+  ASSERT_TRUE(Succeeded(f.FitChineseFont()));
   std::vector<std::string> glyphs;
   for (const char* ch : {"\xB0\xA1", "\xB1\xA1", "\xB9\xFA"}) {
     f.DataPos = 0;
-    f.PackGlyph(ch);
+    ASSERT_TRUE(Succeeded(f.PackGlyph(ch)));
     glyphs.emplace_back(f.GlyphBuffer.begin(), f.GlyphBuffer.begin() + 72);
     EXPECT_TRUE(testing::HasInk(f.GlyphBuffer.data(), 72));
   }
   EXPECT_NE(glyphs[0], glyphs[1]);
   EXPECT_NE(glyphs[1], glyphs[2]);
+}
+
+// A face without Chinese characters chosen for Chinese: the fitting reports
+// that it cannot draw the probe, and each character the face lacks is drawn
+// by the face fontconfig offers for it, by the same size rules, instead of
+// the face's missing-glyph box; the log says how many and which.
+TEST(FontFaces, CharactersTheFaceLacksAreDrawnByAFaceThatHasThem) {
+  const Result<std::vector<std::string>> faces = InstalledFaceNames();
+  ASSERT_TRUE(faces.Ok());
+  ASSERT_NE(std::find(faces->begin(), faces->end(), testing::kLatinFace), faces->end())
+      << "fonts-dejavu-core is not installed";
+  Trom rom;
+  DrawingSurface surface;
+  Tmakefont f{rom, surface};
+  f.DotSize = 24;
+  f.GlyphMode = 2;
+  f.FontFace = testing::kLatinFace;
+  ASSERT_TRUE(Succeeded(f.FitChineseFont()));
+  EXPECT_EQ(f.Reports, std::vector<std::string>{Gbk("字体 DejaVu Sans 画不出测试字\"薄\"，没有自动调整，按24点大小生成")});
+  EXPECT_EQ(f.FontHeight, 24);
+
+  const std::string a = "\xB0\xA1", bo = "\xB1\xA1", guo = "\xB9\xFA", alpha = "\xA6\xC1";  // 啊 薄 国 α
+  f.IndexPos = 0x2000;
+  f.DataPos = kMini;
+  f.CharSetChoice = 2;
+  f.CharList = a + bo + alpha + guo + a;
+  ASSERT_TRUE(Succeeded(f.Generate()));
+  ASSERT_EQ(f.DataPos, kMini + 4 * 72);
+  EXPECT_EQ(f.Notes, std::vector<std::string>{Gbk("字体 DejaVu Sans 没有的3个字符用 WenQuanYi Zen Hei 画出: 啊薄国")});
+
+  // The same characters drawn by that face itself at the same cell height.
+  Tmakefont zenHei{rom, surface};
+  zenHei.DotSize = 24;
+  zenHei.FontHeight = 24;
+  zenHei.FontFace = testing::kTestFace;
+  ASSERT_TRUE(Succeeded(zenHei.ApplyFont()));
+  std::vector<std::string> glyphs;
+  for (const std::string& ch : {a, bo, alpha, guo}) {
+    glyphs.emplace_back(f.GlyphBuffer.begin() + kMini + 72 * glyphs.size(),
+                        f.GlyphBuffer.begin() + kMini + 72 * (glyphs.size() + 1));
+    EXPECT_TRUE(testing::HasInk(reinterpret_cast<const uint8_t*>(glyphs.back().data()), 72)) << GbkToUtf8(ch);
+    zenHei.DataPos = 0;
+    ASSERT_TRUE(Succeeded(zenHei.PackGlyph(ch)));
+    const std::string own(zenHei.GlyphBuffer.begin(), zenHei.GlyphBuffer.begin() + 72);
+    if (ch == alpha)
+      EXPECT_NE(glyphs.back(), own);  // DejaVu Sans has it and draws it itself
+    else
+      EXPECT_EQ(glyphs.back(), own) << GbkToUtf8(ch);
+  }
+  EXPECT_NE(glyphs[0], glyphs[1]);
+  EXPECT_NE(glyphs[1], glyphs[3]);
 }
 
 }  // namespace

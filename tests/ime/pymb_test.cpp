@@ -2,6 +2,8 @@
 // groups, first-letter index, error listing and the size limit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/text.h"
 #include "ime/pymb.h"
 #include "support/temp_dir.h"
@@ -16,7 +18,7 @@ uint32_t U32(const std::string& b, size_t at) { return static_cast<uint32_t>(U16
 TEST(ImeTableTest, DefaultsBuild) {
   ImeTableBuilder builder;
   const auto r = builder.Build(DefaultKeyLayoutText(), BuiltInCodeTable());
-  ASSERT_TRUE(r.Ok);
+  ASSERT_TRUE(r.Outcome.Ok());
   EXPECT_TRUE(r.ErrorLines.empty());
   const std::string& b = r.Bytes;
   EXPECT_EQ(b.substr(0, 5), std::string("PYU\xAA\x01", 5));
@@ -63,7 +65,7 @@ TEST(ImeTableTest, EntriesAndGroups) {
   ImeTableBuilder builder;
   const std::string codes = Gbk("=ni=你b泥呢拟逆腻\r\n=zhuangyuan=状\r\nnot a code line\r\n==ignored\r\n=hao=\r\n");
   const auto r = builder.Build(DefaultKeyLayoutText(), codes);
-  ASSERT_TRUE(r.Ok);
+  ASSERT_TRUE(r.Outcome.Ok());
   const std::string& b = r.Bytes;
   const size_t chars = 1104 + 13 * 3;
   ASSERT_EQ(b.size(), chars + 12 * 3);
@@ -90,7 +92,7 @@ TEST(ImeTableTest, EntriesAndGroups) {
 TEST(ImeTableTest, LinesOutOfClassOrderAreSortedStably) {
   ImeTableBuilder builder;
   const auto r = builder.Build(DefaultKeyLayoutText(), "=bo=1\r\n=a=2\r\n=ba=3\r\n=ai=4\r\n");
-  ASSERT_TRUE(r.Ok);
+  ASSERT_TRUE(r.Outcome.Ok());
   std::vector<std::string> order;
   for (size_t i = 0; i < 4; ++i) order.push_back(r.Bytes.substr(1104 + 13 * i + 4, 2));
   EXPECT_EQ(order, (std::vector<std::string>{std::string("a\0", 2), "ai", "bo", "ba"}));
@@ -126,7 +128,7 @@ TEST(ImeTableTest, KeyLayoutLines) {
   for (const Case& c : cases) {
     ImeTableBuilder builder;
     const auto r = builder.Build(c.layout, "");
-    ASSERT_TRUE(r.Ok) << c.name;
+    ASSERT_TRUE(r.Outcome.Ok()) << c.name;
     EXPECT_EQ(r.ErrorLines.size(), c.errors) << c.name;
     for (const std::string& line : r.ErrorLines) EXPECT_EQ(line, c.layout) << c.name;
     EXPECT_EQ(r.Bytes.substr(c.at, c.expected.size()), c.expected) << c.name;
@@ -138,7 +140,7 @@ TEST(ImeTableTest, ModeAndKeyMap) {
   const std::string pad = "#S00#22233344455566677778889999 00000000";
   ImeTableBuilder builder;
   auto r = builder.Build("#T02#\r\n" + pad + "\r\n", "=ad=x\r\n");
-  ASSERT_TRUE(r.Ok);
+  ASSERT_TRUE(r.Outcome.Ok());
   EXPECT_EQ(U8(r.Bytes, 4), 2);
   EXPECT_EQ(U32(r.Bytes, 1104), 3u * 32 + 4);
   EXPECT_EQ(U16(r.Bytes, 1024 + 2 * 3), 0);  // class of "a" is 3
@@ -156,35 +158,44 @@ TEST(ImeTableTest, ModeAndKeyMap) {
 
 TEST(ImeTableTest, TooLargeTableIsRefusedAndNothingWritten) {
   test::TempDir dir;
-  test::RecordingMessages messages;
   test::WriteFile(dir / "pymb.bin", "old");
   std::string codes;
   for (int i = 0; i < 800; ++i) codes += "=a=" + std::string(60, 'x') + "\r\n";  // 800 x (13 + 120) bytes
   ImeTableBuilder builder;
-  const auto r = BuildImeTableFile(builder, dir.path(), ImeTexts{DefaultKeyLayoutText(), codes}, messages);
-  EXPECT_FALSE(r.Ok);
-  ASSERT_EQ(messages.Shown.size(), 1u);
-  EXPECT_NE(messages.Shown[0].find("65535"), std::string::npos);
+  const ImeTable r = BuildImeTableFile(builder, dir.path(), ImeTexts{DefaultKeyLayoutText(), codes});
+  EXPECT_FALSE(r.Outcome.Ok());
+  EXPECT_NE(r.Outcome.Message().find("65535"), std::string::npos);
+  EXPECT_TRUE(r.Bytes.empty());
   EXPECT_EQ(test::ReadFile(dir / "pymb.bin"), "old");
   // Just below the limit it is written.
   codes.clear();
   const int lines = (65535 - 1104) / 13;
   for (int i = 0; i < lines; ++i) codes += "=a=\r\n";
-  const auto ok = BuildImeTableFile(builder, dir.path(), ImeTexts{DefaultKeyLayoutText(), codes}, messages);
-  ASSERT_TRUE(ok.Ok);
+  const ImeTable ok = BuildImeTableFile(builder, dir.path(), ImeTexts{DefaultKeyLayoutText(), codes});
+  ASSERT_TRUE(ok.Outcome.Ok());
   EXPECT_EQ(test::ReadFile(dir / "pymb.bin").size(), 1104u + 13u * lines);
 }
 
 TEST(ImeTableTest, TextsComeFromTheWorkspaceOrTheDefaults) {
   test::TempDir dir;
-  ImeTexts texts = LoadImeTexts(dir.path());
-  EXPECT_EQ(texts.Layout, DefaultKeyLayoutText());
-  EXPECT_EQ(texts.Codes, BuiltInCodeTable());
-  EXPECT_EQ(SplitLines(texts.Layout)[0], Gbk("#S00#abcdefghijklmnopqrstuvwxyz 00000  //中文状态下PY"));
-  SaveImeTexts(dir.path(), ImeTexts{"#T02#\r\n", "=a=b\r\n"});
+  Result<ImeTexts> texts = LoadImeTexts(dir.path());
+  ASSERT_TRUE(texts.Ok());
+  EXPECT_EQ(texts->Layout, DefaultKeyLayoutText());
+  EXPECT_EQ(texts->Codes, BuiltInCodeTable());
+  EXPECT_EQ(SplitLines(texts->Layout)[0], Gbk("#S00#abcdefghijklmnopqrstuvwxyz 00000  //中文状态下PY"));
+  ASSERT_TRUE(SaveImeTexts(dir.path(), ImeTexts{"#T02#\r\n", "=a=b\r\n"}).Ok());
   texts = LoadImeTexts(dir.path());
-  EXPECT_EQ(texts.Layout, "#T02#\r\n");
-  EXPECT_EQ(texts.Codes, "=a=b\r\n");
+  ASSERT_TRUE(texts.Ok());
+  EXPECT_EQ(texts->Layout, "#T02#\r\n");
+  EXPECT_EQ(texts->Codes, "=a=b\r\n");
+  // A text that cannot be read is a failure naming it, not the default.
+  std::filesystem::remove(dir / "srf.mb");
+  std::filesystem::create_directories(dir / "srf.mb");
+  texts = LoadImeTexts(dir.path());
+  ASSERT_FALSE(texts.Ok());
+  EXPECT_NE(texts.Message().find("srf.mb"), std::string::npos);
+  // Nor can the texts be saved over a folder.
+  EXPECT_FALSE(SaveImeTexts(dir.path(), ImeTexts{"", ""}).Ok());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/files.h"
+#include "app/console.h"
 #include "app/global.h"
 #include "base/text.h"
 #include "support/temp_dir.h"
@@ -16,7 +17,7 @@ namespace {
 
 class PageConsoleTest : public ::testing::Test {
  protected:
-  PageConsoleTest() : g_(home_.path(), messages_), console_(g_) {
+  PageConsoleTest() : g_(home_.path(), messages_), console_(ConsoleHost(g_)) {
     messages_.Answer = true;
     g_.Start();
     g_.BaudIndex = 6;
@@ -35,8 +36,19 @@ class PageConsoleTest : public ::testing::Test {
     console_.EditorText = text;
     console_.NameField = name;
     messages_.Shown.clear();
-    return console_.StorePage();
+    return Shown(console_.StorePage()).Ok();
   }
+  // An outcome shown as the window shows it.
+  Status Shown(Status status) {
+    messages_.ShowOutcome(status);
+    return status;
+  }
+  PageConsole::ImportReport Import(const std::optional<std::filesystem::path>& page1) {
+    PageConsole::ImportReport report = console_.ImportOldPages(page1);
+    if (!report.Message.empty()) messages_.Show(report.Message);
+    return report;
+  }
+  bool ConfirmImport() { return messages_.Ask(PageConsole::ImportQuestion()); }
 
   void WriteFile(const std::string& name, const std::string& bytes) { test::WriteFile(home_ / "old" / name, bytes); }
 
@@ -112,7 +124,7 @@ TEST_F(PageConsoleTest, LineBreaksDoNotCountAndAreKept) {
 
 TEST_F(PageConsoleTest, StoringWithoutAChosenPageIsRefused) {
   console_.EditorText = "CLS(0);";
-  EXPECT_FALSE(console_.StorePage());
+  EXPECT_FALSE(Shown(console_.StorePage()));
   ASSERT_EQ(messages_.Shown.size(), 1u);
   EXPECT_EQ(messages_.Shown[0],
             Gbk("您没有预先点击批界面序号按钮,已确定修改的批界面编号,当前语句属于临时使用,无法存储!"));
@@ -135,7 +147,7 @@ TEST_F(PageConsoleTest, ChoosingAPageFormatsItAndKeepsNamesWithColons) {
   g_.Store.Put(PageNameKey(3), "x");
   console_.FormShow();
   EXPECT_EQ(g_.Pages.PageCaption(3), "3:x");
-  EXPECT_EQ(g_.ReceiveRoute.load(), 1);
+  EXPECT_EQ(g_.ReceiveRoute.load(), ReceiveTarget::Console);
   EXPECT_EQ(g_.Pages.PageContent(0), "");
   EXPECT_EQ(g_.Pages.PageContent(129), "");
 }
@@ -150,8 +162,8 @@ TEST_F(PageConsoleTest, ImportsOldPageFiles) {
   for (int n : {3, 4, 6, 128}) g_.Store.Put(PageContentKey(n), "KEEP;");
   console_.FormShow();
 
-  ASSERT_TRUE(console_.ConfirmImport());
-  const PageConsole::ImportReport report = console_.ImportOldPages(home_ / "old" / "Page1.str");
+  ASSERT_TRUE(ConfirmImport());
+  const PageConsole::ImportReport report = Import(home_ / "old" / "Page1.str");
   EXPECT_EQ(report.Imported, (std::vector<int>{1, 2, 5}));
   ASSERT_EQ(report.Skipped.size(), 2u);
   EXPECT_NE(report.Skipped[0].find("Page3.str"), std::string::npos);
@@ -170,12 +182,12 @@ TEST_F(PageConsoleTest, ImportsOldPageFiles) {
 TEST_F(PageConsoleTest, ImportTakesTheChosenFilesCaseAndRefusesOtherNames) {
   WriteFile("page1.str", "x\r\nlower\r\nCLS(0);\r\n");
   WriteFile("page2.str", "x\r\nlower2\r\nCLS(2);\r\n");
-  EXPECT_EQ(console_.ImportOldPages(home_ / "old" / "page1.str").Imported, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Import(home_ / "old" / "page1.str").Imported, (std::vector<int>{1, 2}));
   EXPECT_EQ(g_.Store.Get(PageContentKey(2)), "CLS(2);");
 
   WriteFile("other.str", "x\r\nother\r\nBOX(1,1,1,1,1);\r\n");
   messages_.Shown.clear();
-  const PageConsole::ImportReport report = console_.ImportOldPages(home_ / "old" / "other.str");
+  const PageConsole::ImportReport report = Import(home_ / "old" / "other.str");
   EXPECT_TRUE(report.Imported.empty());
   EXPECT_EQ(messages_.Shown.size(), 1u);
   EXPECT_EQ(g_.Store.Get(PageContentKey(3)), "");
@@ -183,40 +195,40 @@ TEST_F(PageConsoleTest, ImportTakesTheChosenFilesCaseAndRefusesOtherNames) {
 
 TEST_F(PageConsoleTest, CancelledImportChangesNoPageButRebuildsTheImage) {
   g_.Store.Put(PageContentKey(7), "CLS(3);");
-  EXPECT_TRUE(console_.ImportOldPages(std::nullopt).Imported.empty());
+  EXPECT_TRUE(Import(std::nullopt).Imported.empty());
   EXPECT_TRUE(messages_.Shown.empty());
   EXPECT_EQ(Slot(7), "CLS(3);");
   messages_.Answer = false;
-  EXPECT_FALSE(console_.ConfirmImport());
+  EXPECT_FALSE(ConfirmImport());
 }
 
 TEST_F(PageConsoleTest, SendsEditorAndToolTexts) {
   std::vector<std::string> sent;
   console_.SendBytes = [&](std::string_view bytes) { sent.emplace_back(bytes); };
 
-  EXPECT_FALSE(console_.SendEditor());  // no display connected
+  EXPECT_FALSE(Shown(console_.SendEditor()));  // no display connected
   EXPECT_EQ(messages_.Shown, std::vector<std::string>{Gbk("请先连接串口液晶屏再发送指令!")});
   EXPECT_EQ(console_.ReceiveLog, "rxmemo");
   EXPECT_TRUE(sent.empty());
 
-  g_.LinkState = 2;
+  g_.LinkState = LinkState::OfflineDesign;
   g_.ReceiveBuffer.Append("old");
   messages_.Shown.clear();
   console_.EditorText = "";
-  EXPECT_TRUE(console_.SendEditor());
+  EXPECT_TRUE(Shown(console_.SendEditor()));
   EXPECT_EQ(sent.back(), "\r");
   EXPECT_EQ(console_.ReceiveLog, "rxmemo\r\nsend:\r#13#10\r\n");
   EXPECT_EQ(g_.ReceiveBuffer.Text(), "");
 
   console_.EditorText = "CLS(0);\r\nBOX(0, 0,1,1,1);\n";
-  EXPECT_TRUE(console_.SendEditor());
+  EXPECT_TRUE(Shown(console_.SendEditor()));
   EXPECT_EQ(sent.back(), "CLS(0);BOX(0, 0,1,1,1);\r");  // spaces stay as typed
 
   console_.EditorText = std::string(1023, 'a');
-  EXPECT_TRUE(console_.SendEditor());
+  EXPECT_TRUE(Shown(console_.SendEditor()));
   EXPECT_TRUE(messages_.Shown.empty());
   console_.EditorText = std::string(1024, 'a');
-  EXPECT_TRUE(console_.SendEditor());
+  EXPECT_TRUE(Shown(console_.SendEditor()));
   EXPECT_EQ(messages_.Shown, std::vector<std::string>{Gbk("命令已经超出串口屏缓冲区，后面的指令可能无法正确执行!")});
   EXPECT_EQ(sent.back().size(), 1025u);  // sent in full all the same
 
@@ -234,7 +246,7 @@ TEST_F(PageConsoleTest, SendsEditorAndToolTexts) {
       {Tool::Terminal, "TERM;\r"},
   };
   for (const auto& [tool, text] : tools) {
-    EXPECT_TRUE(console_.SendTool(tool));
+    EXPECT_TRUE(Shown(console_.SendTool(tool)));
     EXPECT_EQ(sent.back(), text);
   }
 }

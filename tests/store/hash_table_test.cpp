@@ -52,14 +52,14 @@ TEST(THashTable, SavesTheExactFileFormatAndLoadsItBack) {
   t.Put("PrjName", "\xB2\xE2\xCA\xD4");  // GBK passes through unchanged
   t.Put("empty", "");
   t.Put("pgcn0", "A;\r\nB;");
-  t.SaveTo("prj.ini");
+  ASSERT_TRUE(t.SaveTo("prj.ini"));
   EXPECT_EQ(ReadFile(dir / "prj.ini.key"), "PrjName\r\nempty\r\npgcn0\r\n");
   EXPECT_EQ(ReadFile(dir / "prj.ini.val"), "\xB2\xE2\xCA\xD4\r\n\r\nA;#~@A#~@BB;\r\n");
 
   THashTable u;
   u.Folder = dir.path();
   u.Put("stale", "x");
-  u.LoadFrom("prj.ini");
+  ASSERT_TRUE(u.LoadFrom("prj.ini"));
   EXPECT_EQ(u.Keys, t.Keys);
   for (const auto& key : t.Keys) EXPECT_EQ(u.Get(key), t.Get(key));
 }
@@ -70,7 +70,7 @@ TEST(THashTable, ReadsAnyLineEndAndUnevenFiles) {
   WriteFile(dir / "s.val", "1\n2\r3");
   THashTable t;
   t.Folder = dir.path();
-  t.LoadFrom("s");
+  ASSERT_TRUE(t.LoadFrom("s"));
   EXPECT_EQ(t.Keys, (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(t.Get("c"), "3");
   EXPECT_EQ(t.Get("d"), "");  // a value file shorter than the key file
@@ -78,7 +78,7 @@ TEST(THashTable, ReadsAnyLineEndAndUnevenFiles) {
   // The first of two equal keys (a hand-edited file) is the one used.
   WriteFile(dir / "s.key", "k\r\nk\r\n");
   WriteFile(dir / "s.val", "first\r\nsecond\r\nsurplus\r\n");
-  t.LoadFrom("s");
+  ASSERT_TRUE(t.LoadFrom("s"));
   EXPECT_EQ(t.Count(), 2u);
   EXPECT_EQ(t.Get("k"), "first");
   t.Put("k", "new");
@@ -89,16 +89,60 @@ TEST(THashTable, EmptyStoreRoundTripsAndMissingFilesFailWithoutChange) {
   TempDir dir;
   THashTable t;
   t.Folder = dir.path();
-  t.SaveTo("e");
+  ASSERT_TRUE(t.SaveTo("e"));
   EXPECT_EQ(ReadFile(dir / "e.key"), "");
   EXPECT_EQ(ReadFile(dir / "e.val"), "");
   t.Put("x", "1");
-  t.LoadFrom("e");
+  ASSERT_TRUE(t.LoadFrom("e"));
   EXPECT_EQ(t.Count(), 0u);
 
   t.Put("kept", "1");
-  EXPECT_THROW(t.LoadFrom("absent"), FileError);
+  const Status missing = t.LoadFrom("absent");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.Message().find("absent.key"), std::string::npos) << missing.Message();
   EXPECT_EQ(t.Get("kept"), "1");
+}
+
+TEST(THashTable, KeysWithLineBreaksAreRefusedAndTheFilesStayInStep) {
+  TempDir dir;
+  THashTable t;
+  t.Folder = dir.path();
+  t.Put("a", "1");
+  ASSERT_TRUE(t.SaveTo("s"));
+  for (const char* key : {"bad\nkey", "bad\rkey", "\r\n"}) {
+    const Status put = t.PutChecked(key, "v");
+    EXPECT_FALSE(put) << key;
+    EXPECT_NE(put.Message().find("line break"), std::string::npos) << put.Message();
+  }
+  EXPECT_EQ(t.Count(), 1u);
+  ASSERT_TRUE(t.PutChecked("b", "two\r\nlines"));  // values may hold them: they are escaped
+
+  // A key that slipped in unchecked is never written: the pair on disk stays
+  // as it was rather than fall out of step.
+  t.Put("x\ny", "v");
+  EXPECT_FALSE(t.SaveTo("s"));
+  EXPECT_EQ(ReadFile(dir / "s.key"), "a\r\n");
+  EXPECT_EQ(ReadFile(dir / "s.val"), "1\r\n");
+}
+
+TEST(THashTable, AFailedSaveReplacesNeitherFile) {
+  TempDir dir;
+  THashTable t;
+  t.Folder = dir.path();
+  t.Put("a", "1");
+  ASSERT_TRUE(t.SaveTo("s"));
+  // The value file cannot be replaced (a folder holds its name): the key file
+  // must not be replaced either, or the two files would no longer pair up.
+  fs::remove(dir / "s.val");
+  fs::create_directories(dir / "s.val/blocker");
+  t.Put("b", "2");
+  const Status saved = t.SaveTo("s");
+  EXPECT_FALSE(saved);
+  EXPECT_NE(saved.Message().find("s.val"), std::string::npos) << saved.Message();
+  EXPECT_EQ(ReadFile(dir / "s.key"), "a\r\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 2);  // no temporary file left behind
 }
 
 }  // namespace

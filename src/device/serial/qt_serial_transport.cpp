@@ -84,12 +84,12 @@ struct QtSerialTransport::Io {
     });
   }
 
-  std::string OpenPort(const std::string& name, int32_t rate) {
+  Status OpenPort(const std::string& name, int32_t rate) {
     if (port->isOpen()) {
       Flush();
       port->close();
     }
-    port->setPortName(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
+    port->setPortName(QString::fromStdString(GbkToUtf8(name)));
     port->setBaudRate(rate);
     port->setDataBits(QSerialPort::Data8);
     port->setParity(QSerialPort::NoParity);
@@ -99,10 +99,10 @@ struct QtSerialTransport::Io {
       const QSerialPort::SerialPortError error = port->error();
       const std::string reason = port->errorString().toStdString();
       port->clearError();
-      if (error == QSerialPort::OpenError) return Gbk("此串口已经打开");
+      if (error == QSerialPort::OpenError) return Status::Failure(Gbk("此串口已经打开"));
       if (error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError)
-        return Gbk("打开串口出错\r\n此串口不存在或被占用");
-      return Gbk("打开串口出错\r\n") + Utf8ToGbk(reason);
+        return Status::Failure(Gbk("打开串口出错\r\n此串口不存在或被占用"));
+      return Status::Failure(Gbk("打开串口出错\r\n") + Utf8ToGbk(reason));
     }
     // A pseudo-terminal has no modem lines: failing to set them is no error.
     port->setDataTerminalReady(true);
@@ -122,7 +122,7 @@ struct QtSerialTransport::Io {
     pending.clear();
     baud = rate;
     open = true;
-    return {};
+    return Status::Success();
   }
 
   void ClosePort() {
@@ -136,14 +136,9 @@ struct QtSerialTransport::Io {
 };
 
 QtSerialTransport::QtSerialTransport() : io_(std::make_unique<Io>(*this)) {
-  // Qt's event loops need the application object; a program without one
-  // (the command-line tool, the tests) gets it here, once.
-  if (!QCoreApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "panelcraft";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-  }
+  // Qt's event loops need the application object, which the program makes
+  // first thing in main().
+  if (!QCoreApplication::instance()) qFatal("QtSerialTransport: make the QCoreApplication before the serial port");
   io_->context = new QObject;
   io_->context->moveToThread(&io_->thread);
   io_->thread.start();
@@ -161,8 +156,8 @@ QtSerialTransport::~QtSerialTransport() {
   delete io_->context;
 }
 
-std::string QtSerialTransport::Open(const std::string& name, int32_t baud) {
-  std::string error;
+Status QtSerialTransport::Open(const std::string& name, int32_t baud) {
+  Status error;
   io_->Run([&] { error = io_->OpenPort(name, baud); });
   return error;
 }

@@ -5,7 +5,9 @@
 // hands every block to Received on that thread.
 //
 // Threading: the Transport calls come from one protocol thread at a time;
-// Open and Close wait for the I/O thread, SendBytes only queues.
+// Open and Close wait for the I/O thread, SendBytes only queues. The
+// program's QCoreApplication (or QApplication) must exist before a port is
+// made.
 #pragma once
 
 #include <memory>
@@ -19,7 +21,7 @@ class QtSerialTransport : public Transport {
   QtSerialTransport();
   ~QtSerialTransport() override;
 
-  std::string Open(const std::string& name, int32_t baud) override;
+  Status Open(const std::string& name, int32_t baud) override;
   void Close() override;
   bool IsOpen() const override;
   int32_t Baud() const override;

@@ -1,0 +1,153 @@
+#include "app/link_jobs.h"
+
+#include <memory>
+
+#include "app/global.h"
+#include "base/text.h"
+#include "device/device_info.h"
+#include "device/transport.h"
+
+namespace panelcraft {
+
+Connection::Connection(Tglobal& global, DeviceLink& link, std::vector<std::string> extraPorts)
+    : g(global), Link(link), ExtraPorts(std::move(extraPorts)) {
+  Sink.OnLog([this](const std::string& line) {
+    std::lock_guard lock(logMutex_);
+    log_.push_back(line);
+  });
+  Sink.Log(Gbk("连接日志:"));
+  g.ClosePort = [this] { Link.Disconnect(); };
+}
+
+Connection::~Connection() { g.ClosePort = nullptr; }
+
+std::vector<std::string> Connection::LogLines() const {
+  std::lock_guard lock(logMutex_);
+  return log_;
+}
+
+std::string Connection::ConnectCaption() const { return DeviceLink::ConnectCaption(g.LinkState); }
+
+bool Connection::SearchEnabled() const { return DeviceLink::SearchAllowed(g.LinkState); }
+
+void Connection::FillPortList() {
+  PortList = Link.PortList(ExtraPorts);
+  PortText = PortList.front();
+  if (PortText != Gbk("无串口")) BaudChoice = DeviceLink::FastBaud;
+}
+
+LinkSettings Connection::Settings() const {
+  LinkSettings settings;
+  settings.PortText = PortText;
+  settings.Baud = BaudChoice;
+  settings.DelayText = DelayText;
+  settings.KeepRate = KeepRate;
+  settings.State = g.LinkState;
+  settings.ExtraPorts = ExtraPorts;
+  return settings;
+}
+
+void Connection::Apply(const LinkReport& report) {
+  if (report.PortList) PortList = *report.PortList;
+  PortText = report.PortText;
+  BaudChoice = report.Baud;
+  ConnectingShown = false;
+  if (report.Device) ApplyDeviceFacts(*report.Device, g.Rom);
+  const bool changed = g.LinkState != report.State;
+  g.LinkState = report.State;
+  if (changed) {
+    g.UpdateMenus();
+    if (LinkButtonsChanged) LinkButtonsChanged();
+  }
+  g.Messages.ShowAll(report.Messages);
+  if (report.Found) {
+    g.Refresh();
+    if (report.ShowConsole && ShowConsole) ShowConsole();
+  }
+}
+
+bool Connection::AutoSearch(const StopFlag& stop) {
+  DeviceLink::Job job(Link);
+  if (!job) {
+    g.Messages.Show(DeviceLink::BusyMessage());
+    return false;
+  }
+  const LinkReport report = Link.AutoSearch(Settings(), Sink, stop);
+  Apply(report);
+  return report.Found && g.Connected();
+}
+
+bool Connection::ManualConnect() {
+  DeviceLink::Job job(Link);
+  if (!job) {
+    g.Messages.Show(DeviceLink::BusyMessage());
+    return false;
+  }
+  ConnectingShown = g.LinkState == LinkState::NoDisplay;
+  const LinkReport report = Link.ManualConnect(Settings(), Sink);
+  Apply(report);
+  return report.Found && g.Connected();
+}
+
+void Connection::LineTest() {
+  DeviceLink::Job job(Link);
+  if (!job) {
+    g.Messages.Show(DeviceLink::BusyMessage());
+    return;
+  }
+  g.Messages.Show(DeviceLink::LineTestNotice());
+  Apply(Link.LineTest(Settings(), Sink));
+}
+
+void Connection::Disconnect() {
+  Link.Disconnect();
+  LinkReport report;
+  report.State = LinkState::NoDisplay;
+  report.PortText = PortText;
+  report.Baud = BaudChoice;
+  Apply(report);
+}
+
+Result<UploadInput> PrepareUpload(Tglobal& g, UploadButton button, bool force, JobSink& sink) {
+  g.Refresh();
+  if (!g.LastBuildOk) {
+    // The image of a failed build holds no pages and no placed fonts;
+    // sending it would erase them on the display.
+    const std::string reason = Gbk("工程数据生成失败，没有上传!");
+    sink.Log(reason);
+    return Result<UploadInput>::Failure(reason);
+  }
+  if (!g.Connected()) return Result<UploadInput>::Failure(Gbk("串口没有连接!"));
+  UploadInput input;
+  input.Image = std::make_shared<const Trom>(g.Rom);
+  input.Button = button;
+  input.Force = force;
+  return input;
+}
+
+void ApplyUpload(Tglobal& g, const Upload::Report& report) {
+  if (report.LinkLost) {
+    g.LinkState = LinkState::NoDisplay;
+    g.UpdateMenus();
+  }
+  g.Messages.ShowAll(report.Messages);
+}
+
+bool RunUpload(Tglobal& g, Upload& upload, UploadButton button, bool force, JobSink& sink, const StopFlag& stop) {
+  DeviceLink::Job job(upload.Link());
+  if (!job) {
+    g.Messages.Show(DeviceLink::BusyMessage());
+    return false;
+  }
+  Result<UploadInput> input = PrepareUpload(g, button, force, sink);
+  if (!input) {
+    // A failed build was reported in the log; a missing link is shown.
+    if (g.LastBuildOk) g.Messages.Show(input.Message());
+    return false;
+  }
+  const Upload::Report report = upload.Run(*input, sink, stop);
+  ApplyUpload(g, report);
+  return report.Completed;
+}
+
+}  // namespace panelcraft

@@ -1,0 +1,330 @@
+#include "app/ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/global.h"
+#include "app/project.h"
+#include "app/ui/memory_bar.h"
+#include "app/ui/parameter_editor.h"
+#include "app/ui/placeholder.h"
+#include "app/ui/project_dialogs.h"
+#include "app/ui/splash.h"
+#include "app/ui/start_page.h"
+#include "app/ui/web_page_window.h"
+#include "base/text.h"
+#include "ui/gbk.h"
+
+namespace panelcraft::ui {
+
+namespace {
+
+// The children that later work fills in, with the captions of their menu
+// items, in the order the program makes its windows.
+struct Planned {
+  const char* name;
+  const char* caption;
+};
+constexpr Planned kPlanned[] = {
+    {"commcon", "串口连接"},      {"pic", "图形编辑"},       {"fontedit", "字体设置"},   {"pjm", "批界面编辑/命令发送"},
+    {"sync", "数据上传"},         {"editcmd", "辅助设计"},   {"sdstart", "TF卡工具"},    {"sdpic", "TF卡图片数据"},
+    {"sdio", "TF卡数据写入"},     {"pymb", "输入法码表工具"}, {"gif", "动态GIF转JPG"},
+};
+
+}  // namespace
+
+MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
+    : QMainWindow(parent), g(global), Messages(messages) {
+  setObjectName("Tmainform");
+  setWindowTitle("Panelcraft V5");
+  Messages.Parent = this;
+  ChooseFile = [this](FileChoice choice, const QString& suggested) { return AskForFile(this, choice, suggested); };
+  RunNewProjectDialog = [](NewProjectDialog& dialog) { dialog.exec(); };
+
+  BuildMenus();
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(BuildTitleStrip());
+  stack_ = new QStackedWidget(central);
+  stack_->setObjectName("children");
+  layout->addWidget(stack_, 1);
+  layout->addWidget(BuildStatusStrip());
+  setCentralWidget(central);
+
+  Nav.BringToFront = [this](const std::string& name) {
+    if (QWidget* child = Child(name)) stack_->setCurrentWidget(child);
+    back_->setEnabled(Nav.BackEnabled);
+    if (name == "start") start_->Refresh();
+  };
+  for (const Planned& p : kPlanned) AddChild(p.name, new Placeholder(QString::fromUtf8(p.caption), this));
+  AddChild("prjini", new ParameterEditor(*this));
+  web_ = new WebPageWindow(this);
+  AddChild("ie", web_);
+  start_ = new StartPage(*this);
+  AddChild("start", start_);
+
+  g.MenusChanged = [this] { ApplyMenus(MenusFor(g.ProjectOpen(), g.LinkState)); };
+  g.MainRefreshed = [this] { UpdateStatus(); };
+  ApplyMenus(InitialMenus());
+  UpdateStatus();
+  resize(1024, 720);
+}
+
+MainWindow::~MainWindow() {
+  Jobs.Wait();
+  g.MenusChanged = nullptr;
+  g.MainRefreshed = nullptr;
+}
+
+QWidget* MainWindow::Child(const std::string& name) const {
+  const auto it = children_.find(name);
+  return it == children_.end() ? nullptr : it->second;
+}
+
+void MainWindow::AddChild(const std::string& name, QWidget* child) {
+  if (QWidget* old = Child(name)) {
+    stack_->removeWidget(old);
+    old->deleteLater();
+  }
+  child->setObjectName(QString::fromStdString(name));
+  children_[name] = child;
+  stack_->addWidget(child);
+  stack_->setCurrentWidget(child);
+}
+
+QAction* MainWindow::Action(const char* name) const {
+  const auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& text, std::function<void()> action,
+                             const QKeySequence& shortcut) {
+  QAction* item = menu->addAction(text);
+  item->setObjectName(name);
+  if (!shortcut.isEmpty()) item->setShortcut(shortcut);
+  connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
+  actions_[name] = item;
+  return item;
+}
+
+void MainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("文件(&F)");
+  AddItem(file, "start", "开始/设计流程", [this] { Navigate("start"); });
+  AddItem(file, "newprj", "新建一个工程文件", [this] { NewProject(); }, QKeySequence("Ctrl+N"));
+  AddItem(file, "loadprj", "打开一个工程文件", [this] { OpenProject(); }, QKeySequence("Ctrl+O"));
+  AddItem(file, "closeprj", "关闭当前工程", [this] { CloseProject(); });
+  AddItem(file, "saveprj", "工程文件存盘", [this] { SaveProject(); }, QKeySequence("Ctrl+S"));
+  AddItem(file, "saveasprj", "另存工程文件", [this] { SaveProjectAs(); });
+  file->addSeparator();
+  AddItem(file, "exit", "退出", [this] { close(); });
+
+  QMenu* link = menuBar()->addMenu("连接(&L)");
+  AddItem(link, "c1", "串口连接", [this] { Navigate("commcon"); });
+  AddItem(link, "c2", "命令发送", [this] { Navigate("pjm"); });
+  AddItem(link, "c3", "数据上传", [this] { Navigate("sync"); });
+
+  QMenu* edit = menuBar()->addMenu("编辑(&E)");
+  AddItem(edit, "p1", "工程参数", [this] { Navigate("prjini"); });
+  AddItem(edit, "p2", "字体设置", [this] { Navigate("fontedit"); });
+  AddItem(edit, "p3", "图形编辑", [this] { Navigate("pic"); });
+  AddItem(edit, "p4", "批界面编辑", [this] { Navigate("pjm"); });
+  AddItem(edit, "p5", "辅助设计", [this] { Navigate("editcmd"); });
+
+  QMenu* tools = menuBar()->addMenu("工具(&T)");
+  AddItem(tools, "F4", "TF卡工具", [this] { Navigate("sdstart"); });
+  AddItem(tools, "C4", "C代码生成", [this] { ShowPlannedDialog(this, "C代码生成"); });
+  AddItem(tools, "N3", "输入法码表工具", [this] { Navigate("pymb"); });
+  AddItem(tools, "GIFJPG1", "动态GIF转JPG", [this] { Navigate("gif"); });
+
+  QMenu* help = menuBar()->addMenu("帮助(&H)");
+  AddItem(help, "N15", "选型手册", [this] { OpenHelpPage("/pnc/xxsc.php", true); });
+  AddItem(help, "N16", "说明书下载", [this] { OpenHelpPage("/download/", false); });
+  AddItem(help, "N17", "网站", [this] { OpenHelpPage("/", false); });
+  AddItem(help, "N18", "公告", [this] { OpenHelpPage("/pnc/gg.html", true); });
+}
+
+QWidget* MainWindow::BuildTitleStrip() {
+  auto* strip = new QWidget(this);
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(6, 4, 6, 4);
+  back_ = new QPushButton("返回", strip);
+  back_->setObjectName("Button2");
+  back_->setEnabled(false);
+  connect(back_, &QPushButton::clicked, this, [this] {
+    Nav.GoBack();
+    back_->setEnabled(Nav.BackEnabled);
+  });
+  auto* label = new QLabel("工程文件:", strip);
+  project_ = new QLabel("未打开", strip);
+  project_->setObjectName("gcname");
+  project_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setBuddy(project_);
+  row->addWidget(back_);
+  row->addSpacing(12);
+  row->addWidget(label);
+  row->addWidget(project_, 1);
+  return strip;
+}
+
+QWidget* MainWindow::BuildStatusStrip() {
+  auto* strip = new QWidget(this);
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(6, 2, 6, 2);
+  link_ = new QLabel("串口屏未连接.", strip);
+  link_->setObjectName("Label1");
+  device_ = new QLabel(strip);
+  device_->setObjectName("Label2");
+  device_->setMinimumWidth(200);
+  bar_ = new MemoryBar(strip);
+  // The scale under the bar: 0M at its left end, half in the middle, the
+  // whole memory at its right end.
+  auto* barBox = new QWidget(strip);
+  auto* barColumn = new QVBoxLayout(barBox);
+  barColumn->setContentsMargins(0, 0, 0, 0);
+  barColumn->setSpacing(0);
+  barColumn->addWidget(bar_);
+  auto* scale = new QHBoxLayout;
+  auto* start = new QLabel("0M", barBox);
+  start->setObjectName("Label3");
+  middleScale_ = new QLabel("8M", barBox);
+  middleScale_->setObjectName("Label4");
+  endScale_ = new QLabel("16M", barBox);
+  endScale_->setObjectName("Label5");
+  scale->addWidget(start);
+  scale->addStretch();
+  scale->addWidget(middleScale_);
+  scale->addStretch();
+  scale->addWidget(endScale_);
+  barColumn->addLayout(scale);
+  auto* refresh = new QPushButton("刷新显示", strip);
+  refresh->setObjectName("Button1");
+  connect(refresh, &QPushButton::clicked, this, [this] { RefreshCommand(); });
+  row->addWidget(link_);
+  row->addSpacing(12);
+  row->addWidget(device_);
+  row->addStretch();
+  row->addWidget(barBox);
+  row->addSpacing(8);
+  row->addWidget(refresh);
+  return strip;
+}
+
+void MainWindow::ApplyMenus(const MenuState& m) {
+  const std::pair<const char*, bool> items[] = {
+      {"start", m.Start},          {"newprj", m.NewProject},       {"loadprj", m.OpenProject},
+      {"closeprj", m.CloseProject}, {"saveprj", m.SaveProject},    {"saveasprj", m.SaveProjectAs},
+      {"exit", m.Exit},            {"c1", m.Connect},              {"c2", m.Console},
+      {"c3", m.Upload},            {"p1", m.Parameters},           {"p2", m.Fonts},
+      {"p3", m.Pictures},          {"p4", m.Pages},                {"p5", m.Designer}};
+  for (const auto& [name, on] : items) actions_.at(name)->setEnabled(on);
+}
+
+void MainWindow::UpdateStatus() {
+  const StatusTexts s = StatusFor(g);
+  link_->setText(FromGbk(s.Link));
+  device_->setText(FromGbk(s.Device));
+  middleScale_->setText(FromGbk(s.MiddleScale));
+  endScale_->setText(FromGbk(s.EndScale));
+  // The file as the file system names it: a name without a GBK form shows whole.
+  project_->setText(g.ProjectOpen() ? FromGbk(g.ProjectName) + "(" + FromPath(g.ProjectFile) + ")" : QString());
+  bar_->SetColumns(g.Rom.MemoryBarColumns(), g.Rom.MemorySize);
+}
+
+void MainWindow::RefreshCommand() { g.Refresh(); }
+
+void MainWindow::ShowStartPage() { Navigate("start"); }
+
+void MainWindow::NewProject() {
+  if (!ConfirmSaveOpenProject(g)) return;
+  NewProjectDialog dialog(*this);
+  RunNewProjectDialog(dialog);
+  (void)PrepareNewProject(g);
+  ShowStartPage();
+}
+
+void MainWindow::OpenProject() {
+  const QString path = ChooseFile(FileChoice::OpenProject, {});
+  if (path.isEmpty()) return;
+  OpenProjectFile(path);
+}
+
+void MainWindow::OpenProjectFile(const QString& path) {
+  (void)panelcraft::OpenProject(g, ToPath(path));
+  ShowStartPage();
+}
+
+void MainWindow::SaveProject() { (void)panelcraft::SaveProject(g); }
+
+void MainWindow::SaveProjectAs() {
+  g.Refresh();
+  const QString path = ChooseFile(FileChoice::SaveProjectAs, FromPath(g.ProjectFile));
+  if (path.isEmpty()) return;
+  (void)panelcraft::SaveProjectAs(g, ToPath(path));
+}
+
+void MainWindow::CloseProject() {
+  (void)panelcraft::CloseProject(g);
+  ShowStartPage();
+}
+
+void MainWindow::OpenHelpPage(const std::string& path, bool inWindow) {
+  if (ServerUrl.empty()) {
+    Messages.Show(Gbk("没有设置下载服务器 (--server 或 PANELCRAFT_SERVER), 无法打开网页."));
+    return;
+  }
+  const QString address = QString::fromStdString(ServerUrl + path);
+  if (!inWindow) {
+    QDesktopServices::openUrl(QUrl(address));
+    return;
+  }
+  web_->SetPageUrl(address);
+  Navigate("ie");
+  web_->OpenPage();
+}
+
+bool MainWindow::SaveScreenshots(const QString& dir) {
+  QDir().mkpath(dir);
+  bool ok = true;
+  const std::string front = Nav.CurrentChild;
+  for (const std::string_view name : kChildNames) {
+    Nav.ShowChild(std::string(name));
+    ok = grab().save(QDir(dir).filePath(QString::fromUtf8(name.data(), static_cast<int>(name.size())) + ".png")) && ok;
+  }
+  auto save = [&dir](QWidget& w, const char* name) { return w.grab().save(QDir(dir).filePath(name)); };
+  // The start page's flow panel shows in the design stage.
+  if (g.ProjectOpen()) {
+    const LinkState link = g.LinkState;
+    g.LinkState = LinkState::OfflineDesign;
+    Nav.ShowChild("start");
+    ok = save(*this, "start-flow.png") && ok;
+    g.LinkState = link;
+    start_->Refresh();
+  }
+  NewProjectDialog dialog(*this);
+  dialog.Name->setText("Demo");
+  dialog.adjustSize();
+  ok = save(dialog, "newprj.png") && ok;
+  Splash splash;
+  splash.SetStatus("检测是否有版本升级...");
+  ok = save(splash, "splash.png") && ok;
+  Nav.ShowChild(front);
+  return ok;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Running transfers end at their next check; the workspace is saved when
+  // the context goes (Tglobal::Finish).
+  Jobs.RequestStop();
+  Jobs.Wait();
+  event->accept();
+}
+
+}  // namespace panelcraft::ui

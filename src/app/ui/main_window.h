@@ -1,0 +1,113 @@
+// The main window: menus, the title strip with the back button and the open
+// project, one central area holding every child window by its short name
+// (one in front), and the status strip with the link state, the display's
+// resolution and memory, the memory bar and the refresh button. It maps
+// events to the context's commands; the navigation and the menus' rules are
+// core models (Navigator, MenusFor, StatusFor).
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <filesystem>
+
+#include "app/main_state.h"
+#include "base/job.h"
+#include "base/result.h"
+#include "app/navigation.h"
+#include "ui/job_runner.h"
+#include "ui/qt_messages.h"
+
+namespace panelcraft {
+class Tglobal;
+}
+
+namespace panelcraft::ui {
+
+class MemoryBar;
+class NewProjectDialog;
+class StartPage;
+class WebPageWindow;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  MainWindow(Tglobal& g, QtMessages& messages, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  Tglobal& g;
+  QtMessages& Messages;
+  Navigator Nav;
+  JobRunner Jobs;
+  // The download server's address ("" when offline), for the help pages and
+  // the demonstrations.
+  std::string ServerUrl;
+
+  // Which file a dialog chose; tests answer here instead of the user. The
+  // default shows Qt's file dialogs. Empty: cancelled.
+  enum class FileChoice { OpenProject, SaveProjectAs, NewProjectFile };
+  std::function<QString(FileChoice, const QString& suggested)> ChooseFile;
+  // Fetches a demonstration project from the server to `target`, on a worker
+  // thread (set by the program when a server is configured).
+  std::function<Status(const std::string& name, const std::filesystem::path& target, JobSink& sink,
+                       const StopFlag& stop)>
+      FetchDemo;
+  // Runs the new-project dialog; tests fill and accept it here.
+  std::function<void(NewProjectDialog&)> RunNewProjectDialog;
+
+  void Navigate(const std::string& name) { Nav.Navigate(name); }
+  QWidget* Child(const std::string& name) const;
+  void AddChild(const std::string& name, QWidget* child);
+  QAction* Action(const char* name) const;
+  StartPage* Start() const { return start_; }
+
+  // The project commands of the "文件" menu.
+  void NewProject();
+  void OpenProject();
+  void OpenProjectFile(const QString& path);
+  void SaveProject();
+  void SaveProjectAs();
+  void CloseProject();
+  // "刷新显示": menus, image, status and memory bar; the workspace saved.
+  void RefreshCommand();
+  // Shows the start page and refreshes it (after every project command).
+  void ShowStartPage();
+  // The help pages of the server.
+  void OpenHelpPage(const std::string& path, bool inWindow);
+
+  // Renders the main window with each child in front into dir/<name>.png.
+  bool SaveScreenshots(const QString& dir);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  QWidget* BuildTitleStrip();
+  QWidget* BuildStatusStrip();
+  void ApplyMenus(const MenuState& menus);
+  void UpdateStatus();
+  QAction* AddItem(QMenu* menu, const char* name, const QString& text, std::function<void()> action,
+                   const QKeySequence& shortcut = {});
+
+  QStackedWidget* stack_ = nullptr;
+  std::map<std::string, QWidget*> children_;
+  std::map<std::string, QAction*> actions_;
+  QPushButton* back_ = nullptr;
+  QLabel* project_ = nullptr;
+  QLabel* link_ = nullptr;
+  QLabel* device_ = nullptr;
+  QLabel* middleScale_ = nullptr;
+  QLabel* endScale_ = nullptr;
+  MemoryBar* bar_ = nullptr;
+  StartPage* start_ = nullptr;
+  WebPageWindow* web_ = nullptr;
+};
+
+}  // namespace panelcraft::ui

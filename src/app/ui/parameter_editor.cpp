@@ -1,0 +1,62 @@
+#include "app/ui/parameter_editor.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/global.h"
+#include "app/project.h"
+#include "app/ui/main_window.h"
+#include "ui/gbk.h"
+
+namespace panelcraft::ui {
+
+ParameterEditor::ParameterEditor(MainWindow& main) : QWidget(&main), main_(main) {
+  setWindowTitle("工程文件参数编辑");
+  auto* layout = new QVBoxLayout(this);
+  auto* title = new QLabel("工程文件参数编辑", this);
+  QFont font = title->font();
+  font.setBold(true);
+  title->setFont(font);
+  layout->addWidget(title);
+  Grid = new QTableWidget(2, 2, this);
+  Grid->setObjectName("ve");
+  Grid->setAccessibleName("工程文件参数");
+  Grid->setHorizontalHeaderLabels({"参数名", "参数值"});
+  Grid->verticalHeader()->hide();
+  Grid->horizontalHeader()->setStretchLastSection(true);
+  Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  for (int row = 0; row < 2; ++row) {
+    auto* name = new QTableWidgetItem(row == 0 ? "工程名称" : "串口波特率");
+    name->setFlags(Qt::ItemIsEnabled);
+    Grid->setItem(row, 0, name);
+    Grid->setItem(row, 1, new QTableWidgetItem);
+  }
+  Grid->setMaximumWidth(520);
+  Grid->setMaximumHeight(Grid->verticalHeader()->length() + Grid->horizontalHeader()->height() + 4);
+  layout->addWidget(Grid);
+  auto* save = new QPushButton("保存", this);
+  save->setObjectName("Button1");
+  connect(save, &QPushButton::clicked, this, [this] { Save(); });
+  layout->addWidget(save, 0, Qt::AlignLeft);
+  layout->addStretch();
+}
+
+void ParameterEditor::Fill() {
+  Grid->item(0, 1)->setText(FromGbk(main_.g.ProjectName));
+  const std::string_view baud = BaudText(main_.g.BaudIndex);
+  Grid->item(1, 1)->setText(QString::fromUtf8(baud.data(), static_cast<qsizetype>(baud.size())));
+}
+
+void ParameterEditor::Save() {
+  if (SaveParameters(main_.g, ToGbk(Grid->item(0, 1)->text()), ToGbk(Grid->item(1, 1)->text())))
+    main_.ShowStartPage();
+}
+
+void ParameterEditor::showEvent(QShowEvent* event) {
+  Fill();
+  QWidget::showEvent(event);
+}
+
+}  // namespace panelcraft::ui

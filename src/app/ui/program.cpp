@@ -1,0 +1,99 @@
+#include "app/ui/program.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/global.h"
+#include "app/link_jobs.h"
+#include "app/ui/main_window.h"
+#include "app/ui/splash.h"
+#include "base/home.h"
+#include "base/text.h"
+#include "device/device_link.h"
+#include "device/serial/qt_serial_transport.h"
+#include "device/transport.h"
+#include "ui/gbk.h"
+#include "ui/qt_messages.h"
+
+namespace panelcraft::ui {
+
+namespace {
+
+struct Options {
+  QString home, server, screenshots, open;
+};
+
+Options ParseOptions(const QApplication& app) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Panelcraft");
+  parser.addHelpOption();
+  parser.addOption({"home", "The program's home (workspace, base data).", "DIR"});
+  parser.addOption({"server", "The download server's address.", "URL"});
+  parser.addOption({"screenshots", "Render every window into DIR and exit.", "DIR"});
+  parser.addOption({"open", "With --screenshots: open this project first.", "PROJECT"});
+  parser.process(app);
+  return {parser.value("home"), parser.value("server"), parser.value("screenshots"), parser.value("open")};
+}
+
+std::vector<std::string> ExtraPorts() {
+  const char* extra = std::getenv("PANELCRAFT_EXTRA_PORTS");
+  return extra ? SplitPortNames(extra) : std::vector<std::string>{};
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  // Screenshots need no screen.
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).starts_with("--screenshots") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Panelcraft");
+  QApplication::setApplicationVersion(VersionText());
+  const Options options = ParseOptions(app);
+
+  std::filesystem::path home;
+  try {
+    home = ChooseHome(options.home.isEmpty() ? std::nullopt : std::optional(ToPath(options.home)));
+    PrepareHome(home);
+  } catch (const std::exception& e) {
+    std::cerr << GbkToUtf8(e.what()) << "\n";
+    return 1;
+  }
+
+  Splash splash;
+  const bool screenshots = !options.screenshots.isEmpty();
+  if (!screenshots) {
+    splash.show();
+    app.processEvents();
+  }
+  QtMessages messages;
+  Tglobal g(home, messages);
+  QtSerialTransport port;
+  SteadyClock clock;
+  DeviceLink link(port, clock, g.ReceiveBuffer, g.ReceiveRoute);
+  Connection connection(g, link, ExtraPorts());
+  MainWindow window(g, messages);
+  window.setWindowTitle("Panelcraft V" + VersionText());
+  window.ServerUrl = options.server.toStdString();
+  g.Start();
+  window.ShowStartPage();
+
+  if (screenshots) {
+    if (!options.open.isEmpty()) window.OpenProjectFile(options.open);
+    window.show();
+    const bool saved = window.SaveScreenshots(options.screenshots);
+    g.Finish();
+    return saved ? 0 : 1;
+  }
+  splash.close();
+  window.show();
+  const int code = app.exec();
+  g.Finish();
+  return code;
+}
+
+}  // namespace panelcraft::ui

@@ -1,0 +1,243 @@
+#include "app/ui/start_page.h"
+
+#include <QGroupBox>
+#include <optional>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/global.h"
+#include "app/main_state.h"
+#include "app/ui/flow_chart.h"
+#include "app/ui/main_window.h"
+#include "base/files.h"
+#include "base/home.h"
+#include "base/text.h"
+#include "ui/gbk.h"
+
+namespace panelcraft::ui {
+
+namespace {
+
+QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+QLabel* Heading(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+// Without the server the bundled copy of a demonstration serves: it is copied
+// to where the download would have put it, so that the project can be saved.
+// Empty when there is none.
+QString CopyBundledDemo(const QString& name, const std::filesystem::path& target) {
+  std::filesystem::path bundled = FindBundledFile(std::filesystem::path("demos") / ToPath(name));
+  if (bundled.empty()) bundled = FindBundledFile(std::filesystem::path("demos") / ToPath(name + ".lmx"));
+  if (bundled.empty()) return {};
+  const Result<std::string> bytes = LoadFileBytes(bundled);
+  if (!bytes || !SaveFileReplacing(target, *bytes)) return {};
+  return FromPath(target);
+}
+
+}  // namespace
+
+StartPage::StartPage(MainWindow& main) : QWidget(&main), main_(main) {
+  setObjectName("Tstartform");
+  setWindowTitle("模式选择");
+  auto* row = new QHBoxLayout(this);
+  auto* left = new QStackedWidget(this);
+  ProjectPanel = BuildProjectPanel();
+  ModePanel = BuildModePanel();
+  left->addWidget(ProjectPanel);
+  left->addWidget(ModePanel);
+  left->setFixedWidth(300);
+  FlowPanel = BuildFlowPanel();
+  row->addWidget(left, 0, Qt::AlignTop);
+  row->addWidget(FlowPanel, 1);
+  row->addStretch();
+  connect(Demos, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenDemo(item->text()); });
+}
+
+QWidget* StartPage::BuildProjectPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("Panel2");
+  auto* column = new QVBoxLayout(panel);
+  column->addWidget(Heading("当前未打开文件,您可以:", panel));
+  auto* create = Button("Button7", "创建一个新工程文件", panel);
+  auto* open = Button("Button8", "打开一个已存在的工程文件", panel);
+  column->addWidget(create);
+  column->addWidget(open);
+  column->addSpacing(12);
+  column->addWidget(new QLabel("或者: 去互联网下载一个演示工程文件:", panel));
+  auto* hint = new QLabel("(双击下面列表的文件名自动下载打开）", panel);
+  column->addWidget(hint);
+  demoArea_ = new QStackedWidget(panel);
+  Demos = new QListWidget(demoArea_);
+  Demos->setObjectName("lb1");
+  Demos->setAccessibleName("演示工程");
+  Demos->addItems({"DEMOA", "DEMOB"});
+  hint->setBuddy(Demos);
+  DemoLog = new QPlainTextEdit(demoArea_);
+  DemoLog->setObjectName("Memo1");
+  DemoLog->setReadOnly(true);
+  DemoLog->setAccessibleName("下载日志");
+  demoArea_->addWidget(Demos);
+  demoArea_->addWidget(DemoLog);
+  demoArea_->setMinimumHeight(180);
+  column->addWidget(demoArea_, 1);
+  connect(create, &QPushButton::clicked, this, [this] { main_.Action("newprj")->trigger(); });
+  connect(open, &QPushButton::clicked, this, [this] { main_.Action("loadprj")->trigger(); });
+  return panel;
+}
+
+QWidget* StartPage::BuildModePanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("Panel1");
+  auto* column = new QVBoxLayout(panel);
+  auto* online = new QGroupBox("联机模式:", panel);
+  auto* onlineColumn = new QVBoxLayout(online);
+  auto* search = Button("Button1", "自动搜索串口", online);
+  auto* manual = Button("Button2", "手动连接", online);
+  onlineColumn->addWidget(search);
+  onlineColumn->addWidget(manual);
+  column->addWidget(online);
+
+  auto* offline = new QGroupBox("非联机模式:", panel);
+  auto* offlineColumn = new QVBoxLayout(offline);
+  Resolution = new QComboBox(offline);
+  Resolution->setObjectName("fbl");
+  Resolution->setEditable(true);
+  for (const std::string& item : OfflineResolutions()) Resolution->addItem(QString::fromStdString(item));
+  Resolution->setCurrentIndex(-1);
+  Resolution->setEditText("320X240");
+  Memory = new QComboBox(offline);
+  Memory->setObjectName("rsize");
+  for (const std::string& item : OfflineMemories()) Memory->addItem(QString::fromStdString(item));
+  Memory->setCurrentIndex(2);
+  auto* resolutionLabel = new QLabel("屏幕分辨率:", offline);
+  resolutionLabel->setBuddy(Resolution);
+  auto* memoryLabel = new QLabel("存储器容量:", offline);
+  memoryLabel->setBuddy(Memory);
+  offlineColumn->addWidget(resolutionLabel);
+  offlineColumn->addWidget(Resolution);
+  offlineColumn->addWidget(memoryLabel);
+  offlineColumn->addWidget(Memory);
+  const std::pair<const char*, const char*> steps[] = {
+      {"Button3", "设置批界面"}, {"Button4", "设置字体"}, {"Button5", "设置图片"}, {"Button6", "基本参数"}};
+  const char* children[] = {"pjm", "fontedit", "pic", "prjini"};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = Button(steps[i].first, QString::fromUtf8(steps[i].second), offline);
+    offlineColumn->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, child = children[i]] { OfflineThen(child); });
+  }
+  column->addWidget(offline);
+  column->addStretch();
+  connect(search, &QPushButton::clicked, this, [this] { main_.Navigate("commcon"); });
+  connect(manual, &QPushButton::clicked, this, [this] { main_.Navigate("commcon"); });
+  return panel;
+}
+
+QWidget* StartPage::BuildFlowPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("Panel3");
+  auto* column = new QVBoxLayout(panel);
+  Flow = new FlowChart(panel);
+  column->addWidget(Flow, 0, Qt::AlignLeft | Qt::AlignTop);
+  column->addStretch();
+  auto notice = [this] { main_.Messages.Show(Gbk("请在本页左侧选择相对应的按钮.")); };
+  for (const char* step : {"A1", "B1", "B2"}) connect(Flow->Step(step), &QPushButton::clicked, this, notice);
+  const std::pair<const char*, const char*> menuSteps[] = {{"C1", "p1"}, {"C2", "p2"}, {"C3", "p3"},
+                                                           {"C4", "p4"}, {"C5", "p5"}, {"D1", "c3"}};
+  for (const auto& [step, item] : menuSteps) {
+    connect(Flow->Step(step), &QPushButton::clicked, this, [this, item = item] {
+      // A menu item does nothing while it is disabled.
+      QAction* action = main_.Action(item);
+      if (action->isEnabled()) action->trigger();
+    });
+  }
+  connect(Flow->Step("C6"), &QPushButton::clicked, this, [this] { main_.Action("C4")->trigger(); });
+  return panel;
+}
+
+void StartPage::OfflineThen(const char* child) {
+  const int chosen = Resolution->currentIndex();
+  std::optional<std::string> resolution;
+  // A typed text is not used: only a chosen item counts.
+  if (chosen >= 0 && Resolution->currentText() == Resolution->itemText(chosen))
+    resolution = Resolution->itemText(chosen).toStdString();
+  ApplyOfflineDesign(main_.g, resolution, Memory->currentIndex());
+  main_.Navigate(child);
+}
+
+void StartPage::Refresh() {
+  Tglobal& g = main_.g;
+  const StartPanels p = StartPanelsFor(g.ProjectOpen(), g.LinkState);
+  auto* left = static_cast<QStackedWidget*>(ProjectPanel->parentWidget());
+  left->setCurrentWidget(p.ProjectPanel ? ProjectPanel : ModePanel);
+  left->setVisible(p.ProjectPanel || p.ModePanel);
+  FlowPanel->setVisible(p.FlowPanel);
+  Flow->Step("A1")->setEnabled(p.OpenOrCreate);
+  Flow->Step("B1")->setEnabled(p.ChooseDisplay);
+  Flow->Step("B2")->setEnabled(p.ChooseDisplay);
+  for (const char* step : {"C1", "C2", "C3", "C4", "C5", "C6"}) Flow->Step(step)->setEnabled(p.DesignSteps);
+  Flow->Step("D1")->setEnabled(p.Upload);
+  g.RefreshMain();
+  FillDemoList();
+  main_.Nav.StartShown();
+  if (QWidget* back = main_.findChild<QWidget*>("Button2")) back->setEnabled(false);
+}
+
+void StartPage::FillDemoList() {
+  const Result<std::string> text = LoadFileBytes(main_.g.Home / "ser.ini");
+  if (!text) return;  // no server information yet: the list keeps its items
+  Demos->clear();
+  for (const std::string& line : SplitLines(*text))
+    if (line.size() > 3 && line.starts_with("#D")) Demos->addItem(FromGbk(line.substr(3)));
+}
+
+void StartPage::DemoLogLine(const QString& line) { DemoLog->appendPlainText(line); }
+
+void StartPage::OpenDemo(const QString& item) {
+  if (main_.Jobs.Busy()) return;
+  QString name = item.section('(', 0, 0).trimmed();
+  if (name.isEmpty()) return;
+  const std::filesystem::path target = main_.g.Home / ToPath(name);
+  DemoLog->clear();
+  DemoLogLine("您选择了:" + name);
+  DemoLogLine("根据网速不同，下载可能需要几秒到几分钟的时间，请耐心等待...");
+  DemoLogLine("开始下载.........");
+  demoArea_->setCurrentWidget(DemoLog);
+  auto fetch = main_.FetchDemo;
+  const std::string gbkName = ToGbk(name);
+  const StopFlag& stop = main_.Jobs.Stop();
+  main_.Jobs.Start<Status>(
+      [fetch, gbkName, target, &stop] {
+        JobSink sink;
+        return fetch ? fetch(gbkName, target, sink, stop) : Status::Failure(Gbk("没有设置下载服务器"));
+      },
+      [this, name, target](Status fetched) {
+        QString file = FromPath(target);
+        if (!fetched) file = CopyBundledDemo(name, target);
+        DemoDone(name, fetched.Ok(), FromGbk(fetched.Message()), file);
+      });
+}
+
+void StartPage::DemoDone(const QString& name, bool fetched, const QString& reason, const QString& file) {
+  if (!fetched) DemoLogLine("下载失败: " + reason);
+  if (file.isEmpty()) {
+    DemoLogLine("没有找到演示工程 " + name);
+    return;  // the log stays over the list so that the reason can be read
+  }
+  if (!fetched) DemoLogLine("使用程序自带的演示工程");
+  DemoLogLine("下载完成，开始解包");
+  demoArea_->setCurrentWidget(Demos);
+  main_.OpenProjectFile(file);
+}
+
+}  // namespace panelcraft::ui

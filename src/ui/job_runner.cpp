@@ -1,0 +1,43 @@
+#include "ui/job_runner.h"
+
+#include <QThread>
+
+namespace panelcraft::ui {
+
+JobRunner::JobRunner(QObject* parent) : QObject(parent) {}
+
+JobRunner::~JobRunner() { Wait(); }
+
+void JobRunner::Wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void JobRunner::Post(std::function<void()> fn) {
+  if (QThread::currentThread() == thread()) {
+    fn();
+    return;
+  }
+  QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+bool JobRunner::StartErased(std::function<void()> run, std::function<void()> apply) {
+  bool expected = false;
+  if (!busy_.compare_exchange_strong(expected, true)) return false;
+  Wait();  // the previous worker has handed over its result already
+  stop_ = false;
+  emit BusyChanged(true);
+  worker_ = std::thread([this, run = std::move(run), apply = std::move(apply)]() mutable {
+    run();
+    QMetaObject::invokeMethod(
+        this,
+        [this, apply = std::move(apply)] {
+          busy_ = false;
+          apply();
+          emit BusyChanged(false);
+        },
+        Qt::QueuedConnection);
+  });
+  return true;
+}
+
+}  // namespace panelcraft::ui

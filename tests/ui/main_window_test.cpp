@@ -1,0 +1,218 @@
+// The desktop program's main window, start page and project dialogs, driven
+// by object name on the offscreen platform, with the dialogs answered by the
+// test: the start in an empty home, a new project through its dialog, the
+// offline design and the flow panel, save, close and reopen, the parameter
+// editor's baud check, and navigation with the back button.
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/global.h"
+#include "app/ui/flow_chart.h"
+#include "app/ui/main_window.h"
+#include "app/ui/project_dialogs.h"
+#include "app/ui/start_page.h"
+#include "base/text.h"
+#include "ui/gbk.h"
+#include "ui/qt_messages.h"
+
+using namespace panelcraft;
+using namespace panelcraft::ui;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<QtMessages> messages_;
+  std::unique_ptr<Tglobal> g_;
+  std::unique_ptr<MainWindow> w_;
+  QStringList shown_;     // messages, UTF-8
+  bool answer_ = false;   // the answer to every question
+  QString chosenFile_;    // what the file dialogs "choose"
+
+  void Start() {
+    messages_ = std::make_unique<QtMessages>();
+    messages_->Answer = [this](const std::string& text, bool question) {
+      shown_ << FromGbk(text);
+      return question && answer_;
+    };
+    g_ = std::make_unique<Tglobal>(ToPath(dir_->path()), *messages_);
+    w_ = std::make_unique<MainWindow>(*g_, *messages_);
+    w_->ChooseFile = [this](MainWindow::FileChoice, const QString&) { return chosenFile_; };
+    g_->Start();
+    w_->ShowStartPage();
+    w_->show();
+  }
+  void Stop() {
+    w_.reset();
+    g_->Finish();
+    g_.reset();
+  }
+  QAction* Item(const char* name) { return w_->Action(name); }
+  QPushButton* Button(QWidget* in, const char* name) { return in->findChild<QPushButton*>(name); }
+  QString Front() { return w_->findChild<QStackedWidget*>("children")->currentWidget()->objectName(); }
+  void NewProject(const QString& name, const QString& file) {
+    w_->RunNewProjectDialog = [&](NewProjectDialog& dialog) {
+      dialog.Name->setText(name);
+      dialog.File->setText(file);
+      dialog.Create();
+    };
+    Item("newprj")->trigger();
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    shown_.clear();
+    answer_ = false;
+    Start();
+  }
+  void cleanup() {
+    if (w_) Stop();
+    dir_.reset();
+  }
+
+  void emptyHomeShowsTheProjectPanel() {
+    QVERIFY(QDir(dir_->filePath("temp/pic")).exists());
+    QCOMPARE(Front(), QString("start"));
+    StartPage* start = w_->Start();
+    QVERIFY(!start->ProjectPanel->isHidden());
+    QVERIFY(start->FlowPanel->isHidden());
+    const std::pair<const char*, bool> items[] = {{"newprj", true}, {"loadprj", true}, {"saveprj", false},
+                                                  {"closeprj", false}, {"c1", false}, {"p4", false}};
+    for (const auto& [name, on] : items) QVERIFY2(Item(name)->isEnabled() == on, name);
+    QCOMPARE(w_->findChild<QLabel*>("Label1")->text(), QString("串口屏未连接!"));
+    QCOMPARE(start->Demos->count(), 2);
+  }
+
+  void demoListComesFromTheServerInformation() {
+    QFile info(dir_->filePath("ser.ini"));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write(Gbk("#V 9.9.9\r\n#D DEMOX.lmx(一个演示)\r\n\r\n#DxDEMOY.lmx\r\n#F 3\r\n").c_str());
+    info.close();
+    w_->ShowStartPage();
+    QListWidget* list = w_->Start()->Demos;
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QString("DEMOX.lmx(一个演示)"));
+    QCOMPARE(list->item(1)->text(), QString("DEMOY.lmx"));
+  }
+
+  void newProjectOfflineDesignAndTheFlowPanel() {
+    const QString file = dir_->filePath("a.lmx");
+    NewProject("", file);  // an empty name is refused and the dialog stays
+    QCOMPARE(shown_.value(0), QString("工程名为空"));
+    QVERIFY(!g_->ProjectOpen());
+    NewProject("Alpha", file);
+    QVERIFY(g_->ProjectOpen());
+    QCOMPARE(w_->findChild<QLabel*>("gcname")->text(), "Alpha(" + file + ")");
+    StartPage* start = w_->Start();
+    QVERIFY(start->ProjectPanel->parentWidget()->isVisibleTo(start));
+    QCOMPARE(static_cast<QStackedWidget*>(start->ProjectPanel->parentWidget())->currentWidget(), start->ModePanel);
+    QVERIFY(!Item("newprj")->isEnabled());
+    QVERIFY(Item("saveprj")->isEnabled());
+
+    // "设置字体" with 854X480 and 16M.
+    start->Resolution->setCurrentIndex(5);
+    start->Memory->setCurrentIndex(3);
+    Button(start, "Button4")->click();
+    QCOMPARE(Front(), QString("fontedit"));
+    QCOMPARE(g_->Rom.ScreenWidth, 854);
+    QCOMPARE(g_->Rom.MemorySize, 16);
+    QCOMPARE(w_->findChild<QLabel*>("Label1")->text(), QString("非连线编辑"));
+    QCOMPARE(w_->findChild<QLabel*>("Label5")->text(), QString("16M"));
+    QVERIFY(Item("p4")->isEnabled());
+    QVERIFY(Item("c2")->isEnabled());
+    QVERIFY(!Item("c3")->isEnabled());
+
+    w_->findChild<QPushButton*>("Button2")->click();  // back to the start page
+    QCOMPARE(Front(), QString("start"));
+    QVERIFY(start->FlowPanel->isVisibleTo(start));
+    QVERIFY(!start->Flow->Step("A1")->isEnabled());
+    QVERIFY(start->Flow->Step("C3")->isEnabled());
+    QVERIFY(!start->Flow->Step("D1")->isEnabled());
+    start->Flow->Step("C1")->click();
+    QCOMPARE(Front(), QString("prjini"));
+  }
+
+  void saveCloseAndReopen() {
+    const QString file = dir_->filePath("b.lmx");
+    NewProject("Beta", file);
+    g_->Store.Put("pgcn0", "CLS(5);");
+    Item("saveprj")->trigger();
+    QCOMPARE(shown_.last(), QString("保存成功!"));
+    QVERIFY(QFile::exists(file));
+
+    answer_ = false;  // do not save again
+    Item("closeprj")->trigger();
+    QVERIFY(!g_->ProjectOpen());
+    QVERIFY(!QDir(dir_->filePath("temp")).exists());
+    QVERIFY(!w_->Start()->ProjectPanel->isHidden());
+
+    chosenFile_.clear();
+    Item("loadprj")->trigger();  // cancelled
+    QVERIFY(!g_->ProjectOpen());
+    chosenFile_ = file;
+    Item("loadprj")->trigger();
+    QVERIFY(g_->ProjectOpen());
+    QCOMPARE(FromGbk(g_->ProjectName), QString("Beta"));
+    QCOMPARE(g_->Store.Get("pgcn0"), std::string("CLS(5);"));
+
+    // Save as: a typed name without an extension keeps its form.
+    chosenFile_ = dir_->filePath("copy");
+    Item("saveasprj")->trigger();
+    QVERIFY(QFile::exists(dir_->filePath("copy")));
+    QCOMPARE(FromPath(g_->ProjectFile), dir_->filePath("copy"));
+  }
+
+  void parameterEditorChecksTheBaudText() {
+    NewProject("Gamma", dir_->filePath("c.lmx"));
+    w_->Navigate("prjini");
+    auto* grid = w_->findChild<QTableWidget*>("ve");
+    QCOMPARE(grid->item(1, 1)->text(), QString("115200"));
+    QWidget* editor = w_->Child("prjini");
+    grid->item(1, 1)->setText("256000");
+    Button(editor, "Button1")->click();
+    QCOMPARE(shown_.last(), QString("波特率设置不正确,保存失败!"));
+    QCOMPARE(Front(), QString("prjini"));
+    grid->item(0, 1)->setText("Delta");
+    grid->item(1, 1)->setText("9600");
+    Button(editor, "Button1")->click();
+    QCOMPARE(shown_.last(), QString("保存成功!"));
+    QCOMPARE(g_->BaudIndex, 2);
+    QCOMPARE(FromGbk(g_->ProjectName), QString("Delta"));
+    QCOMPARE(Front(), QString("start"));
+  }
+
+  void navigationWithTheBackButton() {
+    auto* back = w_->findChild<QPushButton*>("Button2");
+    QVERIFY(!back->isEnabled());
+    w_->Navigate("pjm");
+    w_->Navigate("sync");
+    QVERIFY(back->isEnabled());
+    back->click();
+    QCOMPARE(Front(), QString("pjm"));
+    back->click();
+    QCOMPARE(Front(), QString("start"));
+    QVERIFY(!back->isEnabled());
+  }
+
+  void theWorkspaceSurvivesTheEndOfTheProgram() {
+    NewProject("Epsilon", dir_->filePath("e.lmx"));
+    g_->Store.Put("pgcn3", "BOX(1,1,2,2,1);");
+    Stop();  // quit without saving the project file
+    Start();
+    QVERIFY(g_->ProjectOpen());
+    QCOMPARE(g_->Store.Get("pgcn3"), std::string("BOX(1,1,2,2,1);"));
+    QCOMPARE(static_cast<QStackedWidget*>(w_->Start()->ProjectPanel->parentWidget())->currentWidget(),
+             w_->Start()->ModePanel);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
