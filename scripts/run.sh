@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # The run command: installs what is missing, builds, and starts Panelcraft.
-# Until the windows exist it shows the command-line tool at work in a scratch
-# home: a new project, a page, its ROM image, the page drawn by the virtual
-# display and the project's summary.
+# Without a display (no $DISPLAY or $WAYLAND_DISPLAY) it says so and shows the
+# command-line tool at work in a scratch home instead: a new project, a page,
+# its ROM image, the page drawn by the virtual display and the project's
+# summary.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh"
 build=${PANELCRAFT_BUILD_DIR:-$top/build}
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/src/gui/panelcraft" "$@"
+fi
+echo "No display (\$DISPLAY and \$WAYLAND_DISPLAY are not set): panelcraft needs one."
+echo "Here is the command-line tool at work instead."
+echo
 cli="$build/src/cli/panelcraft-cli"
 home=$(mktemp -d /tmp/panelcraft-demo.XXXXXX)
 run() { echo "\$ panelcraft-cli $*"; "$cli" --home "$home" "$@"; echo; }

@@ -8,19 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/messages.h"
+#include "base/job.h"
 #include "pictures/picture_library.h"
 #include "support/ratio_main.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietMessages : public panelcraft::UserMessages {
- public:
-  void Show(const std::string&) override {}
-  bool Ask(const std::string&) override { return false; }
-};
 
 struct Fixture {
   fs::path dir;
@@ -40,7 +34,7 @@ struct Fixture {
         p[1] = static_cast<uint8_t>((row / 4 + noise) & 0xFF);
         p[2] = static_cast<uint8_t>(((col + row) / 20) & 0xFF);
       }
-    jpeg = panelcraft::EncodeJpeg(picture, 90);
+    jpeg = *panelcraft::EncodeJpeg(picture, 90);
     fs::create_directories(dir / "pic");
     std::ofstream(dir / "pic" / "1.jpg", std::ios::binary)
         .write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
@@ -68,10 +62,13 @@ BENCHMARK(BaselineDecodeJpeg)->Unit(benchmark::kMillisecond);
 
 void GeneratePictureData(benchmark::State& state) {
   const Fixture& f = TheFixture();
-  QuietMessages messages;
   panelcraft::PictureLibrary library(panelcraft::PictureLibraryKind::Project, f.dir / "pic", f.dir);
-  library.RefreshList(messages);
-  for (auto _ : state) library.GeneratePictureData(messages);
+  library.RefreshList();
+  panelcraft::JobSink sink;
+  const panelcraft::StopFlag stop{false};
+  // Each run is a job of its own, as a window starts it: prepared, then run
+  // with a store (and its 16 MB data area) of its own.
+  for (auto _ : state) benchmark::DoNotOptimize(panelcraft::GeneratePictureData(library.PrepareGeneration(), sink, stop));
   if (fs::file_size(f.dir / "pic.sbin") != 8000000u) state.SkipWithError("pic.sbin has the wrong size");
 }
 BENCHMARK(GeneratePictureData)->Unit(benchmark::kMillisecond);

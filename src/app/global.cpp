@@ -10,7 +10,6 @@ Tglobal::Tglobal(std::filesystem::path home, UserMessages& messages)
     : Home(std::move(home)), Messages(messages) {
   Rom.Workspace = Workspace();
   Store.Folder = Workspace();
-  MakeFont.Workspace = Workspace();
   // The virtual display draws out of the image, re-reads its font header
   // after every build, and runs menu pages from the page list.
   Cmd.Display.SetRom(&Rom);

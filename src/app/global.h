@@ -20,8 +20,6 @@
 #include "device/link_state.h"
 #include "device/receive_buffer.h"
 #include "device/rom.h"
-#include "fonts/drawing_surface.h"
-#include "fonts/makefont.h"
 #include "lang/cmd.h"
 #include "pages/page_list.h"
 #include "store/hash_table.h"
@@ -46,8 +44,6 @@ class Tglobal {
   // Global objects.
   Trom Rom;
   THashTable Store;  // the project store, stem "prj.ini"
-  DrawingSurface Surface;            // the glyph rasterizer's 3200 x 255 1-bit surface
-  Tmakefont MakeFont{Rom, Surface};  // the glyph rasterizer; writes its files into the workspace
   Tcmd Cmd;          // statement catalogue, parser and interpreter
   PageList Pages;    // the 128 pages as the console lists them
 

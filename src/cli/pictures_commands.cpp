@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/files.h"
+#include "base/job.h"
 #include "base/text.h"
 #include "cli/cli.h"
 #include "pictures/gif_strip.h"
@@ -18,8 +19,8 @@ void PrintTiles(Context& c, const PictureLibrary& library) {
     const PictureTile& tile = library.Tiles[p];
     c.out << (p + 1) << "  " << library.PictureNumber(p) << "  " << Show(tile.Hint);
     if (tile.Slot >= 0) {
-      const auto& slot = library.Store.FullPictures[static_cast<size_t>(tile.Slot)];
-      c.out << "  " << slot.Width << "x" << slot.Height;
+      const LoadedPicture& picture = *library.Store.FullPictures[static_cast<size_t>(tile.Slot)];
+      c.out << "  " << picture.Width << "x" << picture.Height;
     } else {
       c.out << "  (not readable)";
     }
@@ -34,19 +35,35 @@ size_t PositionArg(const std::string& text, const PictureLibrary& library) {
   return static_cast<size_t>(position - 1);
 }
 
+// Shows a report's messages; a failed operation ends the command.
+void ShowReport(Context& c, const PictureReport& report) {
+  for (const std::string& message : report.Messages) c.messages.Show(message);
+  if (!report.Outcome) throw Failed();
+}
+
+// Generation in its three steps, one after the other.
+void Generate(Context& c, const PictureLibrary& library) {
+  const PictureDataJob job = library.PrepareGeneration();
+  JobSink sink;
+  ProgressBar bar;
+  sink.OnProgress([&](int64_t done, int64_t total) { bar.Show(static_cast<int>(done * 100 / total)); });
+  const StopFlag stop{false};
+  const PictureDataReport report = GeneratePictureData(job, sink, stop);
+  bar.Clear();
+  ShowReport(c, report);
+  c.out << "pictures: " << library.Tiles.size() << ", data: " << report.DataBytes << " bytes\n";
+}
+
 }  // namespace
 
 int PictureLibraryCommand(Context& c, PictureLibrary& library, Args& args) {
   const std::string verb = args.Next("list|tidy|generate|move");
   if (verb == "list" || verb == "tidy" || verb == "generate") {
     args.Done();
-    library.RefreshList(c.messages);
-    if (verb == "tidy") library.TidyFileNames(c.messages);
+    ShowReport(c, library.RefreshList());
+    if (verb == "tidy") ShowReport(c, library.TidyFileNames());
     if (verb == "generate") {
-      ProgressBar bar;
-      library.GeneratePictureData(c.messages, [&](int percent) { bar.Show(percent); });
-      bar.Clear();
-      c.out << "pictures: " << library.Tiles.size() << ", data: " << library.Store.DataPos << " bytes\n";
+      Generate(c, library);
       return 0;
     }
     PrintTiles(c, library);
@@ -55,9 +72,9 @@ int PictureLibraryCommand(Context& c, PictureLibrary& library, Args& args) {
   if (verb == "move") {
     const std::string from = args.Next("FROM"), to = args.Next("TO");
     args.Done();
-    library.RefreshList(c.messages);
+    ShowReport(c, library.RefreshList());
     library.MoveTile(PositionArg(from, library), PositionArg(to, library));
-    library.TidyFileNames(c.messages);
+    ShowReport(c, library.TidyFileNames());
     PrintTiles(c, library);
     return 0;
   }
@@ -78,19 +95,16 @@ int GifStripCommand(Context& c, Args args) {
   const fs::path gifFile = PathFromText(ArgToGbk(in));
   const fs::path target =
       out ? PathFromText(ArgToGbk(*out)) : c.g.PicFolder() / PathFromText(GifBaseName(gifFile) + ".jpg");
-  GifPicture gif;
-  try {
-    gif = DecodeGif(ReadFileBytes(gifFile));
-  } catch (const PictureError& e) {
-    throw Failed(in + ": " + e.what());
-  }
-  const Bitmap strip = MakeGifStrip(gif);
-  if (!SaveGifStrip(target, EncodeJpeg(strip, kGifStripQuality), c.messages)) {
+  // The question comes before the work, as the window asks it before saving.
+  if (const auto question = OverwriteQuestion(target); question && !c.messages.Ask(*question)) {
     c.out << "not saved\n";
     return 1;
   }
-  c.out << Show(TextFromPath(target)) << ": " << gif.Frames.size() << " frames, " << strip.Width << "x" << strip.Height
-        << "\n";
+  const Result<GifStripPicture> made = MakeGifStripFile(gifFile);
+  if (!made) throw Failed(Show(made.Message()));
+  if (const Status saved = SaveGifStrip(target, made->Jpeg); !saved) throw Failed(Show(saved.Message()));
+  c.out << Show(TextFromPath(target)) << ": " << made->Frames << " frames, " << made->Strip.Width << "x"
+        << made->Strip.Height << "\n";
   return 0;
 }
 

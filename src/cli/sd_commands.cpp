@@ -2,11 +2,41 @@
 // files in the home's "sd" folder.
 #include <iostream>
 
+#include "base/job.h"
 #include "base/text.h"
 #include "cli/cli.h"
 #include "sdcard/sd_data.h"
 
 namespace panelcraft::cli {
+
+namespace {
+
+// "生成SD卡Flush升级数据": with --memory the display's memory size is given by
+// hand; without it a connected display is needed.
+int SdRomCommand(Context& c, Args& args) {
+  const auto memory = args.Option("--memory");
+  args.Done();
+  if (memory) {
+    c.g.Rom.MemorySize = IntChoice(*memory, "--memory", {2, 4, 8, 16});
+  } else if (const Status allowed = SdRomAllowed(c.g.LinkState); !allowed) {
+    c.messages.Show(allowed.Message());
+    throw Failed();
+  }
+  // Prepare: the refresh rebuilds the image; one whose placement ran out of
+  // room is not written to a card.
+  c.g.Refresh();
+  if (c.g.ProjectOpen() && !c.g.LastBuildOk) throw Failed();
+  const SdRomJob job = PrepareSdRomData(c.g.Rom, SdFolder(c.g.Home));
+  JobSink sink;
+  const StopFlag stop{false};
+  const SdRomReport report = WriteSdRomData(job, sink, stop);
+  for (const std::string& message : report.Messages) c.messages.Show(message);
+  if (!report.Outcome) throw Failed();
+  c.out << "rom.sbin: " << job.MemorySize << " MB\n";
+  return 0;
+}
+
+}  // namespace
 
 int SdCommand(Context& c, Args args) {
   const std::string what = args.Next("sd command");
@@ -14,21 +44,7 @@ int SdCommand(Context& c, Args args) {
     SdPictureLibrary library(c.g.Home);
     return PictureLibraryCommand(c, library, args);
   }
-  if (what == "rom") {
-    const auto memory = args.Option("--memory");
-    args.Done();
-    bool written;
-    if (memory) {
-      // No display to ask: the memory size is given by hand.
-      c.g.Rom.MemorySize = IntChoice(*memory, "--memory", {2, 4, 8, 16});
-      written = WriteSdRomData(c.g);
-    } else {
-      written = MakeSdRomData(c.g);
-    }
-    if (!written) throw Failed();
-    c.out << "rom.sbin: " << c.g.Rom.MemorySize << " MB\n";
-    return 0;
-  }
+  if (what == "rom") return SdRomCommand(c, args);
   if (what == "status") {
     args.Done();
     c.out << "pic.sbin  " << Show(SdFileStatus(SdFolder(c.g.Home) / "pic.sbin")) << "\n";

@@ -62,6 +62,19 @@ std::string TooLargeMessage(std::string_view name, uint64_t room) {
 
 }  // namespace
 
+namespace {
+
+// Whether n bytes are all 0xFF (erased flash), compared a block at a time:
+// the memory bar looks at all 16 MB at every refresh.
+bool AllErased(const uint8_t* p, size_t n) {
+  static const std::vector<uint8_t> erased(Trom::BlockSize, 0xFF);
+  for (size_t done = 0; done < n; done += Trom::BlockSize)
+    if (std::memcmp(p + done, erased.data(), std::min<size_t>(Trom::BlockSize, n - done)) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
 Trom::Trom() : Image(ImageSize, 0xFF) {}
 
 uint32_t Trom::BuildStampValue() const {
@@ -212,8 +225,7 @@ uint32_t Trom::BlockChecksum(uint32_t block) const {
 
 bool Trom::IsBlockEmpty(uint32_t block) const {
   if (block >= BlockCount) return true;
-  const uint8_t* p = Image.data() + static_cast<size_t>(block) * BlockSize;
-  return std::all_of(p, p + BlockSize, [](uint8_t b) { return b == 0xFF; });
+  return AllErased(Image.data() + static_cast<size_t>(block) * BlockSize, BlockSize);
 }
 
 std::bitset<Trom::MemoryBarColumnCount> Trom::MemoryBarColumns() const {
@@ -221,7 +233,7 @@ std::bitset<Trom::MemoryBarColumnCount> Trom::MemoryBarColumns() const {
   const size_t width = static_cast<size_t>(EffectiveMemorySize()) * 2048;
   for (int i = 0; i < MemoryBarColumnCount; ++i) {
     const uint8_t* p = Image.data() + width * static_cast<size_t>(i);
-    used[static_cast<size_t>(i)] = !std::all_of(p, p + width, [](uint8_t b) { return b == 0xFF; });
+    used[static_cast<size_t>(i)] = !AllErased(p, width);
   }
   return used;
 }

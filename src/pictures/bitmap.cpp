@@ -33,24 +33,27 @@ namespace {
 
 struct TjHandle {
   tjhandle handle;
-  explicit TjHandle(tjhandle h) : handle(h) {
-    if (!handle) throw PictureError("the JPEG library could not start");
+  explicit TjHandle(tjhandle h) : handle(h) {}
+  ~TjHandle() {
+    if (handle) tjDestroy(handle);
   }
-  ~TjHandle() { tjDestroy(handle); }
 };
 
-void CheckSize(int64_t width, int64_t height) {
-  if (width <= 0 || height <= 0) throw PictureError("the picture has no pixels");
-  if (width * height > kMaxPicturePixels) throw PictureError("the picture is too large");
+// Why a picture of this size cannot be held; empty when it can.
+std::string SizeProblem(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return "the picture has no pixels";
+  if (width * height > kMaxPicturePixels) return "the picture is too large";
+  return "";
 }
 
 // libjpeg's error manager that jumps back instead of ending the program, and
-// that counts a file ending before its pixels as damage.
+// that keeps the first warning of damaged pixels: a file that ends early (its
+// missing rows come out grey) or whose coded data is corrupt.
 struct JpegErrors {
   jpeg_error_mgr manager;
   jmp_buf jump;
-  bool truncated;
   char message[JMSG_LENGTH_MAX];
+  char warning[JMSG_LENGTH_MAX];
 };
 
 void JpegErrorExit(j_common_ptr info) {
@@ -60,22 +63,34 @@ void JpegErrorExit(j_common_ptr info) {
 }
 
 void JpegMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrors*>(info->err)->truncated = true;
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  if (level >= 0 || errors->warning[0] != '\0') return;
+  switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+      info->err->format_message(info, errors->warning);
+      break;
+    default:
+      break;
+  }
 }
 
 // The libjpeg part, free of C++ objects with destructors because a decoding
-// error jumps back into it. Returns an error text, empty on success.
+// error jumps back into it. Returns an error text, empty on success; a
+// warning of damaged pixels goes to `warning`.
 std::string DecodeBands(std::string_view jpeg, std::vector<uint8_t>& band,
                         const std::function<bool(int32_t, int32_t)>& start,
                         const std::function<void(const uint8_t*, int32_t, int32_t)>& rows, int bytesPerPixel,
-                        int buffers) {
+                        int buffers, std::string& warning) {
   constexpr uint32_t kRows = 32;
   jpeg_decompress_struct info;
   JpegErrors errors;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = JpegErrorExit;
   errors.manager.emit_message = JpegMessage;
-  errors.truncated = false;
+  errors.warning[0] = '\0';
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     return errors.message;
@@ -109,22 +124,26 @@ std::string DecodeBands(std::string_view jpeg, std::vector<uint8_t>& band,
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return errors.truncated ? "Premature end of JPEG file" : "";
+  warning = errors.warning;
+  return "";
 }
 
 }  // namespace
 
-void DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
-                    const std::function<bool(int32_t, int32_t)>& start,
-                    const std::function<void(const uint8_t*, int32_t, int32_t)>& rows, int bytesPerPixel, int buffers) {
-  const std::string error = DecodeBands(jpeg, band, start, rows, bytesPerPixel, buffers);
-  if (!error.empty()) throw PictureError("not a readable JPEG picture (" + error + ")");
+Result<std::string> DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
+                                   const std::function<bool(int32_t, int32_t)>& start,
+                                   const std::function<void(const uint8_t*, int32_t, int32_t)>& rows,
+                                   int bytesPerPixel, int buffers) {
+  std::string warning;
+  const std::string error = DecodeBands(jpeg, band, start, rows, bytesPerPixel, buffers, warning);
+  if (!error.empty()) return Result<std::string>::Failure("not a readable JPEG picture (" + error + ")");
+  return warning;
 }
 
-Bitmap DecodeJpeg(std::string_view jpeg) {
+Result<Bitmap> DecodeJpeg(std::string_view jpeg, std::string* warning) {
   Bitmap picture;
   std::vector<uint8_t> band;
-  DecodeJpegRows(
+  const Result<std::string> damage = DecodeJpegRows(
       jpeg, band,
       [&](int32_t width, int32_t height) {
         picture = Bitmap(width, height, 0, 0, 0);
@@ -133,18 +152,23 @@ Bitmap DecodeJpeg(std::string_view jpeg) {
       [&](const uint8_t* rows, int32_t first, int32_t count) {
         std::memcpy(picture.At(0, first), rows, static_cast<size_t>(picture.Width) * 3 * static_cast<size_t>(count));
       });
+  if (!damage) return damage.Outcome();
+  if (warning) *warning = *damage;
   return picture;
 }
 
-std::string EncodeJpeg(const Bitmap& picture, int quality) {
-  CheckSize(picture.Width, picture.Height);
+Result<std::string> EncodeJpeg(const Bitmap& picture, int quality) {
+  if (const std::string problem = SizeProblem(picture.Width, picture.Height); !problem.empty())
+    return Result<std::string>::Failure(problem);
   TjHandle encoder(tjInitCompress());
+  if (!encoder.handle) return Result<std::string>::Failure("the JPEG library could not start");
   unsigned char* out = nullptr;
   unsigned long size = 0;
   if (tjCompress2(encoder.handle, picture.Rgb.data(), picture.Width, 0, picture.Height, TJPF_RGB, &out, &size,
                   TJSAMP_444, std::clamp(quality, 1, 100), 0) != 0) {
     tjFree(out);
-    throw PictureError(std::string("the JPEG picture could not be made (") + tjGetErrorStr2(encoder.handle) + ")");
+    return Result<std::string>::Failure(std::string("the JPEG picture could not be made (") +
+                                        tjGetErrorStr2(encoder.handle) + ")");
   }
   std::string bytes(reinterpret_cast<const char*>(out), size);
   tjFree(out);
@@ -180,25 +204,29 @@ struct GifCloser {
 
 }  // namespace
 
-GifPicture DecodeGif(std::string_view bytes) {
+Result<GifPicture> DecodeGif(std::string_view bytes) {
+  using Failed = Result<GifPicture>;
   MemoryReader reader{bytes};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, ReadFromMemory, &error));
-  if (!gif) throw PictureError(std::string("not a GIF picture (") + GifReason(error) + ")");
+  if (!gif) return Failed::Failure(std::string("not a GIF picture (") + GifReason(error) + ")");
   if (DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1)
-    throw PictureError(std::string("the GIF data is damaged (") + GifReason(gif->Error) + ")");
+    return Failed::Failure(std::string("the GIF data is damaged (") + GifReason(gif->Error) + ")");
   GifPicture picture;
   picture.Width = gif->SWidth;
   picture.Height = gif->SHeight;
-  CheckSize(picture.Width, picture.Height);
+  if (const std::string problem = SizeProblem(picture.Width, picture.Height); !problem.empty())
+    return Failed::Failure(problem);
   if (int64_t{picture.Width} * picture.Height * gif->ImageCount > kMaxPicturePixels)
-    throw PictureError("the GIF is too large");
+    return Failed::Failure("the GIF is too large");
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& saved = gif->SavedImages[i];
     const GifImageDesc& desc = saved.ImageDesc;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (!map || !saved.RasterBits || desc.Width <= 0 || desc.Height <= 0)
-      throw PictureError("the GIF frame " + std::to_string(i) + " has no pixels or no colour table");
+      return Failed::Failure("the GIF frame " + std::to_string(i) + " has no pixels or no colour table");
+    if (int64_t{desc.Width} * desc.Height > kMaxPicturePixels)
+      return Failed::Failure("the GIF frame " + std::to_string(i) + " is too large");
     GraphicsControlBlock control{};
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     DGifSavedExtensionToGCB(gif.get(), i, &control);

@@ -1,22 +1,20 @@
 // Pictures in memory and the two picture file formats: JPEG through
 // libjpeg-turbo (decode and encode) and GIF through giflib (every frame with
-// its position). Decoding never trusts the file: a truncated or foreign file,
-// or one too large to hold, gives a PictureError naming the reason.
+// its position). Decoding never trusts the file: a foreign or damaged file,
+// or one too large to hold, gives a failure naming the reason (the caller
+// adds the file's name). A JPEG that only ends early is no failure: its
+// missing rows come out grey and the decoder's warning comes with it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace panelcraft {
+#include "base/result.h"
 
-class PictureError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace panelcraft {
 
 // 8-bit RGB, rows top to bottom, 3 bytes per pixel.
 struct Bitmap {
@@ -36,21 +34,24 @@ struct Bitmap {
 // The most pixels a decoded picture may have (about 400 MB of RGB).
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 27;
 
-Bitmap DecodeJpeg(std::string_view jpeg);
+// A file with damaged pixels (one that ends early, or whose coded data is
+// corrupt) decodes, and libjpeg's warning ("Premature end of JPEG file",
+// "Corrupt JPEG data: …") goes to `warning`, which is emptied otherwise.
+Result<Bitmap> DecodeJpeg(std::string_view jpeg, std::string* warning = nullptr);
 // Decodes a JPEG a band of at most 32 rows at a time into `band`, so that
 // each band is used while it is still in the cache: `start(width, height)`
 // comes first and may refuse the picture by returning false; then
-// `rows(band, firstRow, count)` for each band, top to bottom. A file that
-// ends before its last row is damaged. Pixels are RGB, or RGB and one unused
-// byte when `bytesPerPixel` is 4. With `buffers` 2 the bands alternate between
-// two halves of `band`, so a band handed to `rows` stays intact while the
-// next one is decoded. Throws PictureError.
-void DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
-                    const std::function<bool(int32_t, int32_t)>& start,
-                    const std::function<void(const uint8_t*, int32_t, int32_t)>& rows, int bytesPerPixel = 3,
-                    int buffers = 1);
+// `rows(band, firstRow, count)` for each band, top to bottom. Pixels are
+// RGB, or RGB and one unused byte when `bytesPerPixel` is 4. With `buffers` 2
+// the bands alternate between two halves of `band`, so a band handed to
+// `rows` stays intact while the next one is decoded. The value is the warning
+// of damaged pixels (see DecodeJpeg), empty when none.
+Result<std::string> DecodeJpegRows(std::string_view jpeg, std::vector<uint8_t>& band,
+                                   const std::function<bool(int32_t, int32_t)>& start,
+                                   const std::function<void(const uint8_t*, int32_t, int32_t)>& rows,
+                                   int bytesPerPixel = 3, int buffers = 1);
 // `quality` 1..100, 4:4:4 sampling.
-std::string EncodeJpeg(const Bitmap& picture, int quality);
+Result<std::string> EncodeJpeg(const Bitmap& picture, int quality);
 
 // A GIF: the logical size and every frame at its position. A frame's pixels
 // are its own rectangle; transparent pixels are marked.
@@ -65,7 +66,7 @@ struct GifPicture {
   int32_t Height = 0;
   std::vector<GifFrame> Frames;  // at least one
 };
-GifPicture DecodeGif(std::string_view gif);
+Result<GifPicture> DecodeGif(std::string_view gif);
 
 // Draws a frame onto `target` with its left top corner at (x, y), clipped to
 // the rectangle (clipLeft, 0)..(clipLeft + clipWidth, target height). With

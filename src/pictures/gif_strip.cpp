@@ -18,19 +18,38 @@ Bitmap MakeGifStrip(const GifPicture& gif) {
   return strip;
 }
 
+Result<GifStripPicture> MakeGifStripFile(const std::filesystem::path& gifFile) {
+  const Result<std::string> bytes = LoadFileBytes(gifFile);
+  if (!bytes) return bytes.Outcome();
+  const auto failure = [&](const std::string& reason) {
+    return Result<GifStripPicture>::Failure(TextFromPath(gifFile) + ": " + reason);
+  };
+  const Result<GifPicture> gif = DecodeGif(*bytes);
+  if (!gif) return failure(gif.Message());
+  GifStripPicture made;
+  made.Frames = static_cast<int32_t>(gif->Frames.size());
+  made.Strip = MakeGifStrip(*gif);
+  Result<std::string> jpeg = EncodeJpeg(made.Strip, kGifStripQuality);
+  if (!jpeg) return failure(jpeg.Message());
+  made.Jpeg = std::move(*jpeg);
+  return made;
+}
+
 std::string GifBaseName(const std::filesystem::path& gifFile) {
   const std::filesystem::path name = gifFile.filename();
   return TextFromPath(name.has_extension() ? name.stem() : name);
 }
 
-bool SaveGifStrip(const std::filesystem::path& target, std::string_view jpeg, UserMessages& messages) {
+std::optional<std::string> OverwriteQuestion(const std::filesystem::path& target) {
   std::error_code ec;
-  if (std::filesystem::exists(target, ec) &&
-      !messages.Ask(Gbk("已经发现:") + TextFromPath(target.filename()) + Gbk(" 文件存在，是否覆盖？")))
-    return false;
+  if (!std::filesystem::exists(target, ec)) return std::nullopt;
+  return Gbk("已经发现:") + TextFromPath(target.filename()) + Gbk(" 文件存在，是否覆盖？");
+}
+
+Status SaveGifStrip(const std::filesystem::path& target, std::string_view jpeg) {
+  std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
-  WriteFileReplacing(target, jpeg);
-  return true;
+  return SaveFileReplacing(target, jpeg);
 }
 
 }  // namespace panelcraft

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -93,44 +92,62 @@ class BandPipeline {
 
 }  // namespace
 
-Tjpglist::Tjpglist()
-    : FullPictures(SlotCount), Thumbnails(SlotCount), IndexArea(IndexAreaSize, 0xFF), DataArea(DataAreaSize, 0xFF) {}
+Tjpglist::Tjpglist() : FullPictures(SlotCount), Thumbnails(SlotCount) {}
 
 void Tjpglist::Clear() {
   Count = 0;
   DataPos = 0;
-  std::fill(IndexArea.begin(), IndexArea.end(), 0xFF);
+  if (DataArea.empty()) DataArea.assign(DataAreaSize, 0xFF);
+  IndexArea.assign(IndexAreaSize, 0xFF);
   // DataArea is not refilled here: every byte up to DataPos is written again
   // before it counts (pixels, or 0xFF in an alignment gap), so refilling the
   // old data would only cost time.
 }
 
-bool Tjpglist::AddFile(const std::filesystem::path& path) {
-  if (Count >= SlotCount) return false;
-  std::string bytes = ReadFileBytes(path);
-  return IsGifName(path) ? AddGif(bytes) : AddJpeg(std::move(bytes));
+void Tjpglist::Unload() {
+  Count = 0;
+  for (PictureRef& picture : FullPictures) picture.reset();
+  for (Bitmap& thumbnail : Thumbnails) thumbnail = Bitmap();
 }
 
-bool Tjpglist::AddJpeg(std::string jpeg) {
-  if (Count >= SlotCount) return false;
-  Bitmap picture = DecodeJpeg(jpeg);
-  Slot& slot = FullPictures[static_cast<size_t>(Count)];
-  slot = Slot{std::move(jpeg), Bitmap(), picture.Width, picture.Height};
-  Thumbnails[static_cast<size_t>(Count)] = MakeThumbnail(picture);
-  ++Count;
-  return true;
+namespace {
+
+Result<int32_t> NoRoom() {
+  return Result<int32_t>::Failure("all " + std::to_string(Tjpglist::SlotCount) + " picture slots are taken");
 }
 
-bool Tjpglist::AddGif(std::string_view gif) {
-  if (Count >= SlotCount) return false;
-  Bitmap strip = GifStrip(DecodeGif(gif));
-  Thumbnails[static_cast<size_t>(Count)] = MakeThumbnail(strip);
-  Slot& slot = FullPictures[static_cast<size_t>(Count)];
-  slot = Slot{std::string(), std::move(strip), 0, 0};
-  slot.Width = slot.Strip.Width;
-  slot.Height = slot.Strip.Height;
-  ++Count;
-  return true;
+}  // namespace
+
+Result<int32_t> Tjpglist::AddFile(const std::filesystem::path& path) {
+  if (Count >= SlotCount) return NoRoom();
+  Result<std::string> bytes = LoadFileBytes(path);
+  if (!bytes) return bytes.Outcome();
+  return IsGifName(path) ? AddGif(*bytes) : AddJpeg(std::move(*bytes));
+}
+
+Result<int32_t> Tjpglist::AddJpeg(std::string jpeg) {
+  if (Count >= SlotCount) return NoRoom();
+  std::string warning;
+  Result<Bitmap> picture = DecodeJpeg(jpeg, &warning);
+  if (!picture) return picture.Outcome();
+  const int32_t slot = Count++;
+  Thumbnails[static_cast<size_t>(slot)] = MakeThumbnail(*picture);
+  FullPictures[static_cast<size_t>(slot)] = std::make_shared<const LoadedPicture>(
+      LoadedPicture{std::move(jpeg), Bitmap(), picture->Width, picture->Height, std::move(warning)});
+  return slot;
+}
+
+Result<int32_t> Tjpglist::AddGif(std::string_view gif) {
+  if (Count >= SlotCount) return NoRoom();
+  Result<GifPicture> decoded = DecodeGif(gif);
+  if (!decoded) return decoded.Outcome();
+  Bitmap strip = GifStrip(*decoded);
+  const int32_t slot = Count++;
+  Thumbnails[static_cast<size_t>(slot)] = MakeThumbnail(strip);
+  const int32_t width = strip.Width, height = strip.Height;
+  FullPictures[static_cast<size_t>(slot)] =
+      std::make_shared<const LoadedPicture>(LoadedPicture{std::string(), std::move(strip), width, height, {}});
+  return slot;
 }
 
 Bitmap Tjpglist::GifStrip(const GifPicture& gif) {
@@ -182,11 +199,17 @@ Bitmap Tjpglist::MakeThumbnail(const Bitmap& picture) {
   return preview;
 }
 
-Tjpglist::Converted Tjpglist::ConvertPicture(int32_t entry, int32_t slotIndex) {
-  if (entry < 0 || static_cast<uint32_t>(entry) >= IndexAreaSize / 8) throw std::out_of_range("picture entry");
-  if (slotIndex < 0 || slotIndex >= SlotCount) throw std::out_of_range("picture slot");
-  const Slot& slot = FullPictures[static_cast<size_t>(slotIndex)];
-  int32_t w = slot.Width, h = slot.Height;
+Result<Tjpglist::Converted> Tjpglist::ConvertPicture(int32_t entry, int32_t slotIndex) {
+  if (slotIndex < 0 || slotIndex >= SlotCount || !FullPictures[static_cast<size_t>(slotIndex)])
+    return Result<Converted>::Failure("no picture in slot " + std::to_string(slotIndex));
+  return ConvertPicture(entry, *FullPictures[static_cast<size_t>(slotIndex)]);
+}
+
+Result<Tjpglist::Converted> Tjpglist::ConvertPicture(int32_t entry, const LoadedPicture& picture) {
+  if (entry < 0 || static_cast<uint32_t>(entry) >= IndexAreaSize / 8)
+    return Result<Converted>::Failure("no picture entry " + std::to_string(entry));
+  if (DataArea.empty()) Clear();
+  const int32_t w = picture.Width, h = picture.Height;
   if (w >= MaxWidth || h >= MaxHeight) return Converted::TooLarge;
 
   uint32_t start = DataPos;
@@ -194,6 +217,7 @@ Tjpglist::Converted Tjpglist::ConvertPicture(int32_t entry, int32_t slotIndex) {
   const uint64_t bytes = uint64_t{2} * static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
   if (start > DataAreaSize || bytes > DataAreaSize - start) return Converted::Full;
 
+  const uint32_t before = DataPos;
   std::fill(DataArea.begin() + DataPos, DataArea.begin() + start, 0xFF);  // the alignment gap
   DataPos = start;
   const uint32_t a = DataPos + BaseAddress;
@@ -213,28 +237,29 @@ Tjpglist::Converted Tjpglist::ConvertPicture(int32_t entry, int32_t slotIndex) {
     e[6] = static_cast<uint8_t>(a >> 8);
     e[7] = static_cast<uint8_t>(a);
   }
-  if (slot.Strip.Width > 0) {
-    WritePixels(slot.Strip.Rgb.data(), 3, w, 0, h, h);
+  if (picture.Strip.Width > 0) {
+    WritePixels(picture.Strip.Rgb.data(), 3, w, 0, h, h);
   } else {
-    try {
-      const auto same = [&](int32_t width, int32_t height) { return width == w && height == h; };
-      const auto write = [&](const uint8_t* band, int32_t first, int32_t rows) {
-        WritePixels(band, 4, w, first, rows, h);
-      };
-      if (int64_t{w} * h >= kPipelinedPixels) {
-        // Large pictures: one thread decodes the next band while another
-        // writes the last one into its columns.
-        BandPipeline pipeline(write);
-        DecodeJpegRows(
-            slot.Jpeg, rgb_, same,
-            [&](const uint8_t* band, int32_t first, int32_t rows) { pipeline.Hand(band, first, rows); }, 4, 2);
-        pipeline.Finish();
-      } else {
-        DecodeJpegRows(slot.Jpeg, rgb_, same, write, 4);
-      }
-    } catch (const PictureError&) {
-      std::fill(IndexArea.begin() + 8 * entry, IndexArea.begin() + 8 * entry + 8, 0xFF);
-      throw;
+    const auto same = [&](int32_t width, int32_t height) { return width == w && height == h; };
+    const auto write = [&](const uint8_t* band, int32_t first, int32_t rows) {
+      WritePixels(band, 4, w, first, rows, h);
+    };
+    Result<std::string> decoded = std::string();
+    if (int64_t{w} * h >= kPipelinedPixels) {
+      // Large pictures: one thread decodes the next band while another
+      // writes the last one into its columns.
+      BandPipeline pipeline(write);
+      decoded = DecodeJpegRows(
+          picture.Jpeg, rgb_, same,
+          [&](const uint8_t* band, int32_t first, int32_t rows) { pipeline.Hand(band, first, rows); }, 4, 2);
+      pipeline.Finish();
+    } else {
+      decoded = DecodeJpegRows(picture.Jpeg, rgb_, same, write, 4);
+    }
+    if (!decoded) {
+      std::fill(e, e + 8, 0xFF);
+      DataPos = before;
+      return decoded.Outcome();
     }
   }
   DataPos += static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * 2;

@@ -10,13 +10,28 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "pictures/bitmap.h"
 
 namespace panelcraft {
 
+// A loaded picture: a JPEG file is kept as its bytes and decoded again when
+// converted; a GIF is kept as the strip of its frames. Never changed once
+// loaded, so the library and a generation job on another thread may share it.
+struct LoadedPicture {
+  std::string Jpeg;
+  Bitmap Strip;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::string Warning;  // the decoder's warning of damaged pixels, if any
+};
+using PictureRef = std::shared_ptr<const LoadedPicture>;
+
+// A store is used by one thread at a time.
 class Tjpglist {
  public:
   static constexpr int32_t SlotCount = 512;
@@ -27,24 +42,17 @@ class Tjpglist {
   static constexpr int32_t MaxWidth = 5000;
   static constexpr int32_t MaxHeight = 1500;
 
-  // A loaded picture: a JPEG file is kept as its bytes and decoded again
-  // when converted; a GIF is kept as the strip of its frames.
-  struct Slot {
-    std::string Jpeg;
-    Bitmap Strip;
-    int32_t Width = 0;
-    int32_t Height = 0;
-  };
-
   Tjpglist();
   Tjpglist(const Tjpglist&) = delete;
   Tjpglist& operator=(const Tjpglist&) = delete;
 
-  std::vector<Slot> FullPictures;  // SlotCount
-  std::vector<Bitmap> Thumbnails;  // SlotCount
+  std::vector<PictureRef> FullPictures;  // SlotCount; empty slots hold none
+  std::vector<Bitmap> Thumbnails;        // SlotCount
   int32_t Count = 0;
+  // The two areas are made at the first Clear(), so a store that only loads
+  // pictures never holds them.
   std::vector<uint8_t> IndexArea;  // IndexAreaSize; entry e at 8 x e
-  // DataAreaSize bytes, 0xFF at creation. The data are the bytes before
+  // DataAreaSize bytes, 0xFF when made. The data are the bytes before
   // DataPos; bytes from DataPos on may still hold data of an earlier run.
   std::vector<uint8_t> DataArea;
   uint32_t DataPos = 0;
@@ -53,16 +61,18 @@ class Tjpglist {
 
   // Count and DataPos 0, the index all 0xFF. Loaded slots keep their pictures.
   void Clear();
+  // Count 0 and every slot emptied, for loading the pictures anew.
+  void Unload();
 
-  // Loads a picture file into slot Count and makes its preview. A name
-  // ending in ".gif" (any letter case) is read as a GIF, any other as a JPEG.
-  // Returns false, loading nothing, when all slots are taken; throws
-  // PictureError for a file that cannot be decoded and FileError for one
-  // that cannot be read.
-  bool AddFile(const std::filesystem::path& path);
+  // Loads a picture file into slot Count and makes its preview; the value is
+  // the slot. A name ending in ".gif" (any letter case) is read as a GIF, any
+  // other as a JPEG. Fails, loading nothing, when all slots are taken or the
+  // file cannot be read or decoded. A JPEG with damaged pixels loads; the
+  // slot's picture holds the decoder's warning.
+  Result<int32_t> AddFile(const std::filesystem::path& path);
   // The same for pictures already in memory.
-  bool AddJpeg(std::string jpeg);
-  bool AddGif(std::string_view gif);
+  Result<int32_t> AddJpeg(std::string jpeg);
+  Result<int32_t> AddGif(std::string_view gif);
 
   // The 160 x 160 preview of a picture larger than that, scaled by area
   // averaging onto white; a smaller picture is its own preview.
@@ -76,10 +86,13 @@ class Tjpglist {
     TooLarge,  // 5000 or more wide, or 1500 or more high: entry left free
     Full,      // the data area has no room for all its pixels: entry left free
   };
-  // Writes index entry `entry` (0..4095) and the pixels of `slot`. Throws
-  // PictureError when the slot's picture no longer decodes, std::out_of_range
-  // for an entry or slot outside the store.
-  Converted ConvertPicture(int32_t entry, int32_t slot);
+  // Writes index entry `entry` (0..4095) and the pixels of the picture in
+  // `slot`. Fails, leaving the entry free and DataPos as it was, for a
+  // picture that no longer decodes, an empty slot, or an entry or slot
+  // outside the store.
+  Result<Converted> ConvertPicture(int32_t entry, int32_t slot);
+  // The same for a picture held elsewhere.
+  Result<Converted> ConvertPicture(int32_t entry, const LoadedPicture& picture);
 
  private:
   // Writes rows firstRow .. firstRow + rows - 1 of a picture `height` high

@@ -22,16 +22,60 @@ std::string Lower(std::string text) {
 
 bool HasExtension(const fs::path& name, std::string_view ext) { return Lower(name.extension().string()) == ext; }
 
-// The user's picture files of a folder by name, in name order.
-std::vector<fs::path> FolderFiles(const fs::path& folder) {
+// Whether name `a` comes before `b` in a folder listing: byte by byte with
+// ASCII letters upper-cased, the order in which Windows lists a folder on
+// NTFS, so that a project made there keeps its picture numbers here ("aab",
+// "arrow", "a_b", "Logo": "_" sorts after the capitals). Names that differ
+// only in case follow byte order.
+bool ListedBefore(const std::string& a, const std::string& b) {
+  const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = upper(static_cast<unsigned char>(a[i])), cb = upper(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The user's picture files of a folder by name, in listing order; none when
+// the folder is missing.
+Result<std::vector<fs::path>> FolderFiles(const fs::path& folder) {
   std::vector<fs::path> names;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  fs::directory_iterator it(folder, ec);
+  if (ec == std::errc::no_such_file_or_directory) return names;
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     if (it->is_regular_file(typeError)) names.push_back(it->path().filename());
   }
-  std::sort(names.begin(), names.end());
+  if (ec) return Result<std::vector<fs::path>>::Failure(FileErrorText("cannot list", folder, ec.message()));
+  std::sort(names.begin(), names.end(),
+            [](const fs::path& a, const fs::path& b) { return ListedBefore(a.string(), b.string()); });
   return names;
+}
+
+// Writes the data and index files: each goes to a temporary file first, and
+// only when both are written do they replace the old pair, so that a full
+// disk or a folder that cannot be written leaves the old pair as it was.
+Status WriteFilePair(const fs::path& dataFile, std::string_view data, const fs::path& indexFile,
+                     std::string_view index) {
+  const fs::path temporary[2] = {TemporarySibling(dataFile), TemporarySibling(indexFile)};
+  const fs::path target[2] = {dataFile, indexFile};
+  const std::string_view bytes[2] = {data, index};
+  const auto failed = [&](std::string message) {
+    std::error_code ec;
+    for (const fs::path& file : temporary) fs::remove(file, ec);
+    return Status::Failure(std::move(message));
+  };
+  for (int i = 0; i < 2; ++i)
+    if (const Status written = SaveFileReplacing(temporary[i], bytes[i]); !written)
+      return failed(ReplaceAll(written.Message(), TextFromPath(temporary[i]), TextFromPath(target[i])));
+  for (int i = 0; i < 2; ++i) {
+    std::error_code ec;
+    fs::rename(temporary[i], target[i], ec);
+    if (ec) return failed(FileErrorText("cannot write", target[i], ec.message()));
+  }
+  return Status::Success();
 }
 
 }  // namespace
@@ -64,51 +108,62 @@ int32_t PictureLibrary::PictureNumber(size_t position) const {
   return static_cast<int32_t>(position) + (Kind == PictureLibraryKind::Project ? 1 : 1024);
 }
 
-void PictureLibrary::AddTile(const fs::path& name, UserMessages& messages) {
+void PictureLibrary::AddTile(const fs::path& name, std::vector<std::string>& messages) {
   PictureTile tile{-1, TextFromPath(name), PictureFolder / name};
   if (Tiles.size() >= static_cast<size_t>(Tjpglist::SlotCount)) {
-    messages.Show(Gbk("图片超过512幅,此文件未列入: ") + tile.Hint);
+    messages.push_back(Gbk("图片超过512幅,此文件未列入: ") + tile.Hint);
     return;
   }
-  try {
-    if (Store.AddFile(tile.File)) tile.Slot = Store.Count - 1;
-  } catch (const std::exception& e) {
-    messages.Show(Gbk("图片文件无法读取,已跳过: ") + tile.Hint + " (" + e.what() + ")");
+  if (const Result<int32_t> slot = Store.AddFile(tile.File); !slot) {
+    messages.push_back(Gbk("图片文件无法读取,已跳过: ") + tile.Hint + " (" + slot.Message() + ")");
+  } else {
+    tile.Slot = *slot;
+    const std::string& warning = Store.FullPictures[static_cast<size_t>(tile.Slot)]->Warning;
+    if (!warning.empty())
+      messages.push_back(Gbk("图片文件已损坏,缺少的部分显示为灰色: ") + tile.Hint + " (" + warning + ")");
   }
   Tiles.push_back(std::move(tile));
 }
 
-void PictureLibrary::RefreshList(UserMessages& messages) {
-  Store.Clear();
+PictureReport PictureLibrary::RefreshList() {
+  PictureReport report;
+  Store.Unload();
   Tiles.clear();
-  const std::vector<fs::path> files = FolderFiles(PictureFolder);
+  const Result<std::vector<fs::path>> listed = FolderFiles(PictureFolder);
+  if (!listed) {
+    report.Outcome = listed.Outcome();
+    report.Messages.push_back(listed.Message());
+    return report;
+  }
+  const std::vector<fs::path>& files = *listed;
   std::map<std::string, fs::path> byLowerName;
   for (const fs::path& name : files) byLowerName.emplace(Lower(name.string()), name);
 
   const bool project = Kind == PictureLibraryKind::Project;
-  std::set<fs::path> listed;
+  std::set<fs::path> numbered;
   for (int n = 1; n <= 512; ++n)
     for (const char* ext : {".jpg", ".gif"}) {
       if (!project && std::string_view(ext) == ".gif") continue;
       const auto found = byLowerName.find(std::to_string(n) + ext);
       if (found == byLowerName.end()) continue;
-      listed.insert(found->second);
-      AddTile(found->second, messages);
+      numbered.insert(found->second);
+      AddTile(found->second, report.Messages);
     }
   for (const char* ext : {".gif", ".jpg"}) {
     if (!project && std::string_view(ext) == ".gif") continue;
     for (const fs::path& name : files) {
-      if (!HasExtension(name, ext) || listed.count(name)) continue;
+      if (!HasExtension(name, ext) || numbered.count(name)) continue;
       const std::string text = name.string();
       if (text.rfind("_@", 0) == 0) continue;  // left by an unfinished tidying
       int64_t number = 0;
       if (BaseNameNumber(text, number) && number <= 512) {
-        messages.Show(Gbk("编号文件名只能是1到512,此文件未列入: ") + TextFromPath(name));
+        report.Messages.push_back(Gbk("编号文件名只能是1到512,此文件未列入: ") + TextFromPath(name));
         continue;
       }
-      AddTile(name, messages);
+      AddTile(name, report.Messages);
     }
   }
+  return report;
 }
 
 bool PictureLibrary::MoveTile(size_t from, size_t to) {
@@ -119,12 +174,15 @@ bool PictureLibrary::MoveTile(size_t from, size_t to) {
   return true;
 }
 
-void PictureLibrary::TidyFileNames(UserMessages& messages) {
+PictureReport PictureLibrary::TidyFileNames() {
+  PictureReport report;
   auto rename = [&](const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::exists(from, ec) || fs::exists(to, ec)) return;  // a taken name is never overwritten
     fs::rename(from, to, ec);
-    if (ec) messages.Show(FileErrorText("cannot rename", from, ec.message()));
+    if (!ec) return;
+    report.Messages.push_back(FileErrorText("cannot rename", from, ec.message()));
+    if (report.Outcome) report.Outcome = Status::Failure(report.Messages.back());
   };
   auto extensionOf = [&](const PictureTile& tile) {
     return Kind == PictureLibraryKind::Project && HasExtension(tile.File.filename(), ".gif") ? ".gif" : ".jpg";
@@ -140,38 +198,66 @@ void PictureLibrary::TidyFileNames(UserMessages& messages) {
     for (int n = 1; n <= 512; ++n)
       rename(PictureFolder / ("_@" + std::to_string(n) + ".jpg"), PictureFolder / (std::to_string(n) + ".jpg"));
   }
-  RefreshList(messages);
+  PictureReport refreshed = RefreshList();
+  report.Messages.insert(report.Messages.end(), refreshed.Messages.begin(), refreshed.Messages.end());
+  if (report.Outcome) report.Outcome = refreshed.Outcome;
+  return report;
 }
 
-void PictureLibrary::GeneratePictureData(UserMessages& messages, const std::function<void(int)>& progress) {
-  Store.Clear();
-  const size_t count = Tiles.size();
+PictureDataJob PictureLibrary::PrepareGeneration() const {
+  PictureDataJob job;
+  job.Kind = Kind;
+  job.OutputFolder = OutputFolder;
+  for (const PictureTile& tile : Tiles)
+    job.Items.push_back({tile.Hint, tile.Slot < 0 ? nullptr : Store.FullPictures[static_cast<size_t>(tile.Slot)]});
+  return job;
+}
+
+PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, const StopFlag& stop) {
+  PictureDataReport report;
+  const auto stopped = [&] {
+    report.Stopped = true;
+    report.Messages.push_back(Gbk("图片数据生成已停止,文件未改动"));
+    report.Outcome = Status::Failure(report.Messages.back());
+    return report;
+  };
+  const bool project = job.Kind == PictureLibraryKind::Project;
+  Tjpglist store;
+  if (!project) {
+    store.StoreMode = 1;
+    store.BaseAddress = 8192;
+  }
+  store.Clear();
+  const size_t count = job.Items.size();
   for (size_t p = 0; p < count; ++p) {
-    if (progress) progress(static_cast<int>(p * 100 / count));
-    const PictureTile& tile = Tiles[p];
-    if (tile.Slot < 0) continue;
-    const int32_t entry = static_cast<int32_t>(p) + (Kind == PictureLibraryKind::Project ? 1 : 0);
-    try {
-      switch (Store.ConvertPicture(entry, tile.Slot)) {
-        case Tjpglist::Converted::Written:
-          break;
-        case Tjpglist::Converted::TooLarge:
-          messages.Show(Gbk("图片太大(宽度须小于5000,高度须小于1500),未生成: ") + tile.Hint);
-          break;
-        case Tjpglist::Converted::Full:
-          messages.Show(Gbk("图片数据已满,此图片未生成: ") + tile.Hint);
-          break;
-      }
-    } catch (const PictureError& e) {
-      messages.Show(Gbk("图片文件无法读取,已跳过: ") + tile.Hint + " (" + e.what() + ")");
+    if (stop) return stopped();
+    sink.Progress(static_cast<int64_t>(p * 100 / count), 100);
+    const PictureDataJob::Item& item = job.Items[p];
+    if (!item.Picture) continue;
+    const int32_t entry = static_cast<int32_t>(p) + (project ? 1 : 0);
+    const Result<Tjpglist::Converted> converted = store.ConvertPicture(entry, *item.Picture);
+    if (!converted) {
+      report.Messages.push_back(Gbk("图片文件无法读取,已跳过: ") + item.Hint + " (" + converted.Message() + ")");
+    } else if (*converted == Tjpglist::Converted::TooLarge) {
+      report.Messages.push_back(Gbk("图片太大(宽度须小于5000,高度须小于1500),未生成: ") + item.Hint);
+    } else if (*converted == Tjpglist::Converted::Full) {
+      report.Messages.push_back(Gbk("图片数据已满,此图片未生成: ") + item.Hint);
     }
   }
-  if (progress) progress(100);
+  if (stop) return stopped();
+  sink.Progress(100, 100);
   std::error_code ec;
-  fs::create_directories(OutputFolder, ec);
-  WriteFileReplacing(DataFile(), std::string_view(reinterpret_cast<const char*>(Store.DataArea.data()), Store.DataPos));
-  WriteFileReplacing(IndexFile(), std::string_view(reinterpret_cast<const char*>(Store.IndexArea.data()), 4096));
-  messages.Show(Gbk(Kind == PictureLibraryKind::Project ? "生成完成!" : "图片生成完成!"));
+  fs::create_directories(job.OutputFolder, ec);
+  report.Outcome =
+      WriteFilePair(job.DataFile(), std::string_view(reinterpret_cast<const char*>(store.DataArea.data()), store.DataPos),
+                    job.IndexFile(), std::string_view(reinterpret_cast<const char*>(store.IndexArea.data()), 4096));
+  if (!report.Outcome) {
+    report.Messages.push_back(report.Outcome.Message());
+    return report;
+  }
+  report.DataBytes = store.DataPos;
+  report.Messages.push_back(Gbk(project ? "生成完成!" : "图片生成完成!"));
+  return report;
 }
 
 }  // namespace panelcraft

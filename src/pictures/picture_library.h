@@ -3,15 +3,21 @@
 // on the workspace's "temp/pic" in the ROM image layout; the SD card picture
 // window on "sd/pic" in the SD card layout. Windows show the tiles and call
 // these; the order is plain data here, so the CLI and tests drive it too.
+//
+// Nothing here shows a message: each operation returns the texts to show, in
+// order, and the caller shows them. Generation is a job in three steps:
+// PrepareGeneration on the library's thread copies the tile list (sharing
+// the loaded pictures, which never change); GeneratePictureData runs on any
+// thread with only that; the caller shows its report.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "base/messages.h"
+#include "base/job.h"
+#include "base/result.h"
 #include "pictures/jpglist.h"
 
 namespace panelcraft {
@@ -25,6 +31,33 @@ struct PictureTile {
   int32_t Slot = -1;           // the store slot of its picture; -1: the file did not decode
   std::string Hint;            // file name within the picture folder (GBK)
   std::filesystem::path File;  // the file itself
+};
+
+// What an operation of the library has to tell the user. Messages holds
+// every text to show, in order (GBK), a failure's text among them; Outcome
+// says whether the operation as a whole failed.
+struct PictureReport {
+  Status Outcome;
+  std::vector<std::string> Messages;
+};
+
+// The inputs of one generation run, in tile order.
+struct PictureDataJob {
+  PictureLibraryKind Kind = PictureLibraryKind::Project;
+  std::filesystem::path OutputFolder;
+  struct Item {
+    std::string Hint;    // the file name, for messages
+    PictureRef Picture;  // none: the file did not decode
+  };
+  std::vector<Item> Items;
+
+  std::filesystem::path IndexFile() const { return OutputFolder / "pic.idx"; }
+  std::filesystem::path DataFile() const { return OutputFolder / "pic.sbin"; }
+};
+
+struct PictureDataReport : PictureReport {
+  bool Stopped = false;    // ended by the stop flag; no file was written
+  uint32_t DataBytes = 0;  // the size of the data file written
 };
 
 class PictureLibrary {
@@ -43,12 +76,14 @@ class PictureLibrary {
   int32_t PictureNumber(size_t position) const;
 
   // Loads the folder again: numbered files (1 to 512) first in number order,
-  // then the other names in name order (a project's GIF files before its
-  // JPEG files). A file that does not decode keeps its place as a tile
-  // without a picture and is reported; files beyond the 512th picture and
-  // numbered names that are never listed (0.jpg, 007.jpg …) are reported and
-  // get no tile.
-  void RefreshList(UserMessages& messages);
+  // then the other names in the order a Windows folder lists them (letter
+  // case aside; a project's GIF files before its JPEG files). A file that
+  // does not decode keeps its place as a tile without a picture and is
+  // reported; so is a JPEG with damaged pixels, which is used. Files beyond
+  // the 512th picture and numbered names that are never listed (0.jpg,
+  // 007.jpg …) are reported and get no tile. A missing folder lists nothing;
+  // one that cannot be read is a failure.
+  PictureReport RefreshList();
 
   // Moves the tile at `from` to `to` (positions from 0); false when either
   // is outside the list.
@@ -56,21 +91,28 @@ class PictureLibrary {
 
   // Renames the files after their list positions (through "_@" names, so
   // that no name in use is overwritten) and refreshes. A file whose new name
-  // is taken keeps its name.
-  void TidyFileNames(UserMessages& messages);
+  // is taken keeps its name; a rename the file system refuses is a failure.
+  PictureReport TidyFileNames();
 
-  // Writes the index and pixel files from the tiles in list order; progress
-  // 0..100. Pictures that are too large or no longer fit the data area are
-  // reported by name and keep their entries free. Shows the completion
-  // message. Throws FileError when a file cannot be written.
-  void GeneratePictureData(UserMessages& messages, const std::function<void(int)>& progress = {});
+  // The prepare step of generation: the tiles in list order with their
+  // pictures as loaded at the last refresh.
+  PictureDataJob PrepareGeneration() const;
 
   std::filesystem::path IndexFile() const { return OutputFolder / "pic.idx"; }
   std::filesystem::path DataFile() const { return OutputFolder / "pic.sbin"; }
 
  private:
-  void AddTile(const std::filesystem::path& file, UserMessages& messages);
+  void AddTile(const std::filesystem::path& file, std::vector<std::string>& messages);
 };
+
+// The run step of generation, on any thread: writes the index and pixel
+// files from the job's pictures in order, with progress 0..100 to the sink.
+// Pictures that are too large or no longer fit the data area are reported by
+// name and keep their entries free. The stop flag is checked before each
+// picture; a stopped run writes nothing. Both files are written to temporary
+// files first, so a run that fails or stops leaves the old pair as it was.
+// The last message of a run that wrote its files is the completion message.
+PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, const StopFlag& stop);
 
 // Reads a file's base name (up to the first "." that is not its first
 // character) as a whole decimal number, with an optional sign; false when it

@@ -1,34 +1,59 @@
 #include "sdcard/sd_data.h"
 
+#include <algorithm>
+
 #include "base/files.h"
-#include "app/global.h"
 #include "base/text.h"
+#include "device/rom.h"
 
 namespace panelcraft {
 
-bool MakeSdRomData(Tglobal& g) {
-  if (!g.Connected()) {
-    g.Messages.Show(Gbk("需要先连接串口屏,才能生成!"));
-    return false;
-  }
-  return WriteSdRomData(g);
+namespace {
+
+constexpr size_t kMegabyte = 1048576;
+
+}  // namespace
+
+Status SdRomAllowed(LinkState linkState) {
+  return linkState == LinkState::Connected ? Status::Success() : Status::Failure(Gbk("需要先连接串口屏,才能生成!"));
 }
 
-bool WriteSdRomData(Tglobal& g) {
-  g.UpdateMenus();
-  if (g.ProjectOpen()) {
-    // An image whose placement ran out of room is not written to a card.
-    if (!g.RebuildImage()) return false;
-    g.SaveWorkspace();
+SdRomJob PrepareSdRomData(const Trom& rom, const std::filesystem::path& outputFolder) {
+  SdRomJob job;
+  job.MemorySize = rom.MemorySize;
+  job.OutputFolder = outputFolder;
+  const size_t wanted = static_cast<size_t>(std::clamp(rom.MemorySize, 0, 16)) * kMegabyte;
+  const size_t bytes = std::min(wanted, rom.Image.size());
+  job.Image.assign(rom.Image.begin(), rom.Image.begin() + static_cast<std::ptrdiff_t>(bytes));
+  return job;
+}
+
+SdRomReport WriteSdRomData(const SdRomJob& job, JobSink& sink, const StopFlag& stop) {
+  SdRomReport report;
+  const auto fail = [&](std::string message) {
+    report.Messages.push_back(message);
+    report.Outcome = Status::Failure(std::move(message));
+    return report;
+  };
+  if (stop) {
+    report.Stopped = true;
+    return fail(Gbk("升级数据生成已停止,文件未改动"));
   }
-  const size_t bytes = static_cast<size_t>(g.Rom.MemorySize) * 1048576u;
-  if (bytes == 0 || bytes > g.Rom.Image.size()) throw FileError("memory size out of range");
+  const size_t bytes = static_cast<size_t>(std::max(job.MemorySize, 0)) * kMegabyte;
+  if (job.MemorySize < 1 || job.MemorySize > 16 || job.Image.size() < bytes)
+    return fail(FileErrorText("cannot write", job.RomFile(),
+                              "memory size " + std::to_string(job.MemorySize) + " MB is out of range"));
+  sink.Progress(0, 100);
   std::error_code ec;
-  std::filesystem::create_directories(SdFolder(g.Home), ec);
-  WriteFileReplacing(SdFolder(g.Home) / "rom.sbin",
-                     std::string_view(reinterpret_cast<const char*>(g.Rom.Image.data()), bytes));
-  g.Messages.Show(Gbk("生成完成!"));
-  return true;
+  std::filesystem::create_directories(job.OutputFolder, ec);
+  if (const Status written =
+          SaveFileReplacing(job.RomFile(), std::string_view(reinterpret_cast<const char*>(job.Image.data()), bytes));
+      !written)
+    return fail(written.Message());
+  sink.Progress(100, 100);
+  report.Bytes = static_cast<int64_t>(bytes);
+  report.Messages.push_back(Gbk("生成完成!"));
+  return report;
 }
 
 std::string SdFileStatus(const std::filesystem::path& file) {

@@ -2,16 +2,27 @@
 // project): the picture index "pic.idx" and picture data "pic.sbin" from the
 // JPEG files in "sd/pic" (a picture library in the SD card layout), and the
 // ROM upgrade data "rom.sbin", the first MemorySize megabytes of the ROM image.
+//
+// The ROM upgrade data is a job in three steps. The caller checks that a
+// display is connected (SdRomAllowed), runs the refresh that rebuilds the
+// image, and copies what the job needs with PrepareSdRomData; WriteSdRomData
+// runs on any thread with only that; the caller shows its report and updates
+// the status lines.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "base/job.h"
+#include "base/result.h"
+#include "device/link_state.h"
 #include "pictures/picture_library.h"
 
 namespace panelcraft {
 
-class Tglobal;
+class Trom;
 
 inline std::filesystem::path SdFolder(const std::filesystem::path& home) { return home / "sd"; }
 
@@ -23,14 +34,35 @@ class SdPictureLibrary : public PictureLibrary {
       : PictureLibrary(PictureLibraryKind::SdCard, SdFolder(home) / "pic", SdFolder(home)) {}
 };
 
-// "生成SD卡Flush升级数据": only while a display is connected (LinkState 1),
-// else "需要先连接串口屏,才能生成!" and nothing is written. Returns whether
-// "sd/rom.sbin" was written.
-bool MakeSdRomData(Tglobal& g);
-// The same without the check, for the display's memory size set by hand:
-// the image is rebuilt (when a project is open) and, unless that build ran
-// out of room, its first MemorySize MB written; then "生成完成!".
-bool WriteSdRomData(Tglobal& g);
+// The ROM upgrade data is made only while a display is connected (the
+// offline design mode does not count): otherwise the failure
+// "需要先连接串口屏,才能生成!".
+Status SdRomAllowed(LinkState linkState);
+
+// The inputs of one ROM upgrade data run.
+struct SdRomJob {
+  std::vector<uint8_t> Image;  // the first MemorySize MB of the ROM image
+  int32_t MemorySize = 16;     // MB
+  std::filesystem::path OutputFolder;
+
+  std::filesystem::path RomFile() const { return OutputFolder / "rom.sbin"; }
+};
+
+struct SdRomReport {
+  Status Outcome;
+  std::vector<std::string> Messages;  // GBK, in order, a failure's text among them
+  bool Stopped = false;               // ended by the stop flag; nothing was written
+  int64_t Bytes = 0;                  // the size of the file written
+};
+
+// The prepare step: a copy of the first MemorySize MB of the image (as much
+// as there is when MemorySize is out of range; the run refuses it).
+SdRomJob PrepareSdRomData(const Trom& rom, const std::filesystem::path& outputFolder);
+
+// The run step: writes "rom.sbin" whole (a temporary file renamed at the
+// end, so a failed or stopped run leaves an old file as it was), then
+// "生成完成!". A memory size outside 1..16 MB is a failure.
+SdRomReport WriteSdRomData(const SdRomJob& job, JobSink& sink, const StopFlag& stop);
 
 // A status line of the SD tools window: "已生成,长度:" + size + "字节" when the
 // file exists, else "未生成" (GBK).

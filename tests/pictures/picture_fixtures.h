@@ -73,7 +73,7 @@ inline std::string SolidGif(int width, int height, Rgb colour) {
 }
 
 inline std::string SolidJpeg(int width, int height, Rgb colour) {
-  return EncodeJpeg(Bitmap(width, height, colour[0], colour[1], colour[2]), 95);
+  return *EncodeJpeg(Bitmap(width, height, colour[0], colour[1], colour[2]), 95);
 }
 
 inline Rgb PixelOf(const Bitmap& picture, int x, int y) {

@@ -47,7 +47,7 @@ TEST_F(PicturesCliTest, GifStrip) {
   test::WriteFile(dir_ / "walk.gif", test::MakeGif(40, 30, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, frames));
   auto r = Run("gifstrip '" + (dir_ / "walk.gif").string() + "'");
   ASSERT_EQ(r.code, 0) << r.err;
-  const Bitmap strip = DecodeJpeg(test::ReadFile(Pic("walk.jpg")));
+  const Bitmap strip = *DecodeJpeg(test::ReadFile(Pic("walk.jpg")));
   EXPECT_EQ(strip.Width, 120);
   EXPECT_EQ(strip.Height, 30);
   EXPECT_GT(test::PixelOf(strip, 100, 15)[2], 240);                           // the third cell is blue

@@ -1,13 +1,70 @@
-// The SD card data files through panelcraft-cli: pictures in the SD card
-// layout, the ROM upgrade data and the status lines.
+// The SD card data files: the ROM upgrade data job, and through
+// panelcraft-cli the pictures in the SD card layout, the ROM upgrade data and
+// the status lines.
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "device/rom.h"
+#include "sdcard/sd_data.h"
 #include "support/cli_run.h"
 #include "pictures/picture_fixtures.h"
 
 namespace panelcraft {
 namespace {
+
+TEST(SdRomDataTest, WritesTheSnapshotOfTheFirstMegabytes) {
+  test::TempDir dir;
+  Trom rom;
+  rom.MemorySize = 2;
+  rom.Image[0] = 0x12;
+  rom.Image[2 * 1048576 - 1] = 0x34;
+  const SdRomJob job = PrepareSdRomData(rom, dir / "sd");
+  rom.Image[0] = 0x99;  // later changes to the image are not the job's
+  JobSink sink;
+  std::vector<int64_t> progress;
+  sink.OnProgress([&](int64_t done, int64_t) { progress.push_back(done); });
+  StopFlag stop{false};
+  SdRomReport report = WriteSdRomData(job, sink, stop);
+  ASSERT_TRUE(report.Outcome) << report.Outcome.Message();
+  EXPECT_EQ(report.Messages, std::vector<std::string>{Gbk("生成完成!")});
+  EXPECT_EQ(report.Bytes, 2 * 1048576);
+  EXPECT_EQ(progress, (std::vector<int64_t>{0, 100}));
+  const std::string written = test::ReadFile(dir / "sd" / "rom.sbin");
+  ASSERT_EQ(written.size(), 2u * 1048576);
+  EXPECT_EQ(written.front(), '\x12');
+  EXPECT_EQ(written.back(), '\x34');
+
+  // A stopped run, and memory sizes out of range, leave the file as it was.
+  stop = true;
+  report = WriteSdRomData(job, sink, stop);
+  EXPECT_TRUE(report.Stopped);
+  EXPECT_FALSE(report.Outcome);
+  stop = false;
+  for (int size : {0, 17, 4}) {  // 4: more than the snapshot holds
+    SdRomJob odd = job;
+    odd.MemorySize = size;
+    report = WriteSdRomData(odd, sink, stop);
+    ASSERT_FALSE(report.Outcome) << size;
+    EXPECT_NE(report.Outcome.Message().find("rom.sbin"), std::string::npos) << report.Outcome.Message();
+  }
+  EXPECT_EQ(test::ReadFile(dir / "sd" / "rom.sbin"), written);
+
+  test::WriteFile(dir / "file", "x");
+  SdRomJob blocked = job;
+  blocked.OutputFolder = dir / "file";
+  report = WriteSdRomData(blocked, sink, stop);
+  ASSERT_FALSE(report.Outcome);
+  EXPECT_NE(report.Outcome.Message().find("file/rom.sbin"), std::string::npos) << report.Outcome.Message();
+}
+
+TEST(SdRomDataTest, OnlyWithAConnectedDisplay) {
+  for (LinkState state : {LinkState::NoDisplay, LinkState::OfflineDesign}) {
+    const Status allowed = SdRomAllowed(state);
+    EXPECT_FALSE(allowed) << static_cast<int>(state);
+    EXPECT_EQ(allowed.Message(), Gbk("需要先连接串口屏,才能生成!"));
+  }
+  EXPECT_TRUE(SdRomAllowed(LinkState::Connected));
+}
 
 class SdCliTest : public ::testing::Test {
  protected:

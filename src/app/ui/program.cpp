@@ -24,6 +24,7 @@ namespace {
 
 struct Options {
   QString home, server, screenshots, open;
+  bool quitWhenShown = false;
 };
 
 Options ParseOptions(const QApplication& app) {
@@ -34,8 +35,12 @@ Options ParseOptions(const QApplication& app) {
   parser.addOption({"server", "The download server's address.", "URL"});
   parser.addOption({"screenshots", "Render every window into DIR and exit.", "DIR"});
   parser.addOption({"open", "With --screenshots: open this project first.", "PROJECT"});
+  QCommandLineOption quit("quit-when-shown", "End as soon as the main window is shown (start-up timing).");
+  quit.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(quit);
   parser.process(app);
-  return {parser.value("home"), parser.value("server"), parser.value("screenshots"), parser.value("open")};
+  return {parser.value("home"), parser.value("server"), parser.value("screenshots"), parser.value("open"),
+          parser.isSet(quit)};
 }
 
 std::vector<std::string> ExtraPorts() {
@@ -91,6 +96,7 @@ int RunProgram(int argc, char** argv) {
   }
   splash.close();
   window.show();
+  if (options.quitWhenShown) QTimer::singleShot(0, &app, &QApplication::quit);
   const int code = app.exec();
   g.Finish();
   return code;
