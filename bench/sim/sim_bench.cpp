@@ -1,7 +1,10 @@
 // One run of a 480 x 272 page (a full-screen picture, ten 24-dot texts from
 // the small font and a full font, a menu of 7 rows and 20 drawing
 // statements) against converting the picture's pixels from RGB565 to the
-// surface once.
+// surface once. Also one "MSHW" of 128-row menus whose pages show the menu
+// again: a page of 204 "MSHW" statements, and one that draws the full-screen
+// picture between its "MSHW" statements; each stops at a budget of the
+// statement.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -83,22 +86,45 @@ void BaselineConvertPicture(benchmark::State& state) {
 }
 BENCHMARK(BaselineConvertPicture)->Unit(benchmark::kMicrosecond);
 
+// An interpreter drawing on a 480 x 272 surface of its own out of the
+// setup's image, its menus running `menuPage`.
+struct Screen {
+  Surface surface{kWidth, kHeight};
+  panelcraft::Tcmd cmd;
+  explicit Screen(const std::string& menuPage) {
+    cmd.Display.SetRom(TheSetup().rom.get());
+    cmd.Display.ReloadFontHeader();
+    cmd.Display.SetSurface(&surface);
+    cmd.Display.PageSource = [menuPage](int) { return menuPage; };
+    cmd.SetDisplaySize(kWidth, kHeight);
+  }
+};
+
 void RunPage(benchmark::State& state) {
   Setup& s = TheSetup();
-  Surface surface(kWidth, kHeight);
-  panelcraft::Tcmd cmd;
-  cmd.Display.SetRom(s.rom.get());
-  cmd.Display.ReloadFontHeader();
-  cmd.Display.SetSurface(&surface);
-  cmd.Display.PageSource = [&s](int) { return s.menuPage; };
-  cmd.DisplayWidth = kWidth;
-  cmd.DisplayHeight = kHeight;
+  Screen screen(s.menuPage);
   for (auto _ : state) {
-    cmd.RunStatementList(s.page);
-    benchmark::DoNotOptimize(surface.Pixels().data());
+    screen.cmd.RunStatementList(s.page);
+    benchmark::DoNotOptimize(screen.surface.Pixels().data());
   }
 }
 BENCHMARK(RunPage)->Unit(benchmark::kMicrosecond);
+
+// One "MSHW" of a 128-row menu whose page repeats `statement` to its end.
+void MenuOfPagesThatShowMenus(benchmark::State& state, const std::string& statement) {
+  std::string page;
+  while (page.size() + statement.size() <= 1023) page += statement;
+  Screen screen(page);
+  screen.cmd.RunStatement("MENU(0,0,100,2,0,0,0,16,0,128,1,0)");
+  for (auto _ : state) {
+    screen.cmd.RunStatement("MSHW");
+    if (!screen.cmd.ReportStopped) state.SkipWithError("the menu was drawn whole");
+    benchmark::DoNotOptimize(screen.surface.Pixels().data());
+  }
+}
+BENCHMARK_CAPTURE(MenuOfPagesThatShowMenus, Menus, std::string("MSHW;"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MenuOfPagesThatShowMenus, MenusAndPictures, std::string("MSHW;PIC(0,0,1);"))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "app/console.h"
 #include "app/link_jobs.h"
 #include "cli/cli.h"
+#include "cli/link.h"
 #include "device/device_link.h"
 #include "device/serial/qt_serial_transport.h"
 #include "device/upload.h"
@@ -17,66 +18,6 @@
 namespace panelcraft::cli {
 
 namespace {
-
-// A log line for the terminal: the line ends the protocol keeps in its log
-// lines (";INF;" CR, the display's CR LF) are dropped.
-std::string LogLine(std::string_view gbk) {
-  while (!gbk.empty() && (gbk.back() == '\r' || gbk.back() == '\n')) gbk.remove_suffix(1);
-  return Show(gbk);
-}
-
-// The port of the main window and the connection window's model, with the
-// protocol log printed when asked for.
-struct Link {
-  QtSerialTransport port;
-  SteadyClock clock;
-  DeviceLink device;
-  Connection link;
-  Link(Context& c, bool printLog)
-      : device(port, clock, c.g.ReceiveBuffer, c.g.ReceiveRoute), link(c.g, device, ExtraPortNames()) {
-    if (printLog) link.Sink.OnLog([&c](const std::string& line) { c.out << LogLine(line) << "\n" << std::flush; });
-  }
-};
-
-struct LinkOptions {
-  std::optional<std::string> port, baud, delay;
-  bool automatic = false, keepRate = false, verbose = false;
-  void Take(Args& args, bool allowAuto) {
-    port = args.Option("--port");
-    baud = args.Option("--baud");
-    delay = args.Option("--delay");
-    keepRate = args.Flag("--keep-rate");
-    verbose = args.Flag("--verbose");
-    if (allowAuto) automatic = args.Flag("--auto");
-  }
-};
-
-int32_t BaudArg(const std::string& text) {
-  const int32_t baud = IntOrZero(text);
-  if (baud <= 0) throw UsageError("--baud needs a rate such as 115200");
-  return baud;
-}
-
-// Connects as the connection window does: the automatic search, or the
-// manual connection on the given (else the first) port.
-bool Connect(Link& l, const LinkOptions& o) {
-  if (o.delay) l.link.DelayText = ArgToGbk(*o.delay);
-  l.link.KeepRate = o.keepRate;
-  const StopFlag stop{false};
-  if (o.automatic) return l.link.AutoSearch(stop);
-  l.link.FillPortList();
-  if (o.port) l.link.PortText = ArgToGbk(*o.port);
-  if (o.baud) l.link.BaudChoice = BaudArg(*o.baud);
-  return l.link.ManualConnect();
-}
-
-void PrintFacts(Context& c, Link& l) {
-  const Trom& rom = c.g.Rom;
-  c.out << "port: " << Show(l.link.PortText) << " at " << l.port.Baud() << " baud (found at " << l.link.BaudChoice
-        << ")\nserial number: " << Show(rom.SerialNumber) << "\nscreen: " << rom.ScreenWidth << " x "
-        << rom.ScreenHeight << "\nmemory: " << rom.MemorySize << " MB\nfirmware: " << Show(rom.FirmwareText) << " ("
-        << rom.FirmwareVersion << ")\n";
-}
 
 }  // namespace
 

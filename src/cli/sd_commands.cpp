@@ -1,10 +1,12 @@
 // sd pictures list|tidy|generate|move, sd rom, sd status: the SD card data
 // files in the home's "sd" folder.
 #include <iostream>
+#include <optional>
 
 #include "base/job.h"
 #include "base/text.h"
 #include "cli/cli.h"
+#include "cli/link.h"
 #include "sdcard/sd_data.h"
 
 namespace panelcraft::cli {
@@ -12,15 +14,24 @@ namespace panelcraft::cli {
 namespace {
 
 // "生成SD卡Flush升级数据": with --memory the display's memory size is given by
-// hand; without it a connected display is needed.
+// hand; without it the display is connected as upload does (--port, --baud,
+// --auto) and tells its memory size.
 int SdRomCommand(Context& c, Args& args) {
   const auto memory = args.Option("--memory");
+  LinkOptions o;
+  o.Take(args, true);
   args.Done();
+  std::optional<Link> link;
   if (memory) {
     c.g.Rom.MemorySize = IntChoice(*memory, "--memory", {2, 4, 8, 16});
-  } else if (const Status allowed = SdRomAllowed(c.g.LinkState); !allowed) {
-    c.messages.Show(allowed.Message());
-    throw Failed();
+  } else {
+    link.emplace(c, o.verbose);
+    Connect(*link, o);
+    if (const Status allowed = SdRomAllowed(c.g.LinkState); !allowed) {
+      c.messages.Show(allowed.Message());
+      throw Failed();
+    }
+    PrintFacts(c, *link);
   }
   // Prepare: the refresh rebuilds the image; one whose placement ran out of
   // room is not written to a card.

@@ -1,11 +1,12 @@
-// run, render: statements and pages drawn on the virtual display, written as
-// PNG or PPM pictures, with the area each statement reports.
+// run, render: statements and pages drawn on a virtual display of the
+// command's own, written as PNG or PPM pictures, with the area each
+// statement reports.
 #include <iostream>
-#include <memory>
 
 #include "base/files.h"
 #include "base/text.h"
 #include "cli/cli.h"
+#include "lang/display_view.h"
 #include "sim/image_output.h"
 
 namespace panelcraft::cli {
@@ -37,21 +38,28 @@ void PrepareRom(Context& c, const std::optional<std::string>& romFile) {
   for (const std::string& message : report.Messages) c.messages.Show(message);
 }
 
-// A display of the given size with its surface, cleared by "CLS(0)".
-std::unique_ptr<Surface> StartDisplay(Context& c, Size size) {
-  auto surface = std::make_unique<Surface>(size.width, size.height);
-  Tcmd& cmd = c.g.Cmd;
-  cmd.Display.SetSurface(surface.get());
-  cmd.DisplayWidth = size.width;
-  cmd.DisplayHeight = size.height;
-  cmd.RunStatement("CLS(0)");
-  return surface;
+// A display of the given size, drawing out of the context's image and
+// taking menu pages from its page list; the context's own interpreter (the
+// designer's) is left as it was.
+DisplayView MakeView(Context& c, Size size) {
+  return DisplayView(
+      c.g.Rom, [&c](int n) { return c.g.Pages.PageContent(n); }, size.width, size.height);
+}
+
+// Runs one statement; a statement whose menu stopped drawing is reported.
+void RunOne(Context& c, Tcmd& cmd, const std::string& statement) {
+  cmd.RunStatement(statement);
+  if (cmd.ReportStopped)
+    c.messages.Show(statement + ": the menu stopped drawing: its pages ran more than one statement may");
 }
 
 void Finish(Context& c, const Surface& surface, const std::optional<std::string>& output) {
-  c.g.Cmd.Display.SetSurface(nullptr);
   if (!output) return;
-  WriteSurfacePicture(fs::path(*output), surface);
+  const Status written = WriteSurfacePicture(fs::path(*output), surface);
+  if (!written) {
+    c.messages.Show(written.Message());
+    throw Failed();
+  }
   c.out << "wrote " << *output << "\n";
 }
 
@@ -71,10 +79,10 @@ int RunCommand(Context& c, Args args) {
   if (statements.empty()) statements.push_back(ReadStatementInput(std::nullopt));
   const Size size = sizeText ? ParseSize(*sizeText) : Size{};
   PrepareRom(c, romFile);
-  auto surface = StartDisplay(c, size);
-  Tcmd& cmd = c.g.Cmd;
+  DisplayView view = MakeView(c, size);
+  Tcmd& cmd = view.Cmd;
   auto runOne = [&](const std::string& statement) {
-    cmd.RunStatement(statement);
+    RunOne(c, cmd, statement);
     if (report)
       c.out << Show(statement) << " " << cmd.ReportLeft << " " << cmd.ReportTop << " " << cmd.ReportRight << " "
             << cmd.ReportBottom << "\n";
@@ -82,7 +90,7 @@ int RunCommand(Context& c, Args args) {
   // Each argument is a statement list whose last ";" may be left out, so a
   // single statement runs as it is typed.
   for (const std::string& argument : statements) SplitStatementList(argument + ";", runOne);
-  Finish(c, *surface, output);
+  Finish(c, view.Screen, output);
   return 0;
 }
 
@@ -96,9 +104,9 @@ int RenderCommand(Context& c, Args args) {
   if (c.g.Rom.ScreenWidth > 0 && c.g.Rom.ScreenHeight > 0) size = {c.g.Rom.ScreenWidth, c.g.Rom.ScreenHeight};
   if (sizeText) size = ParseSize(*sizeText);
   PrepareRom(c, std::nullopt);
-  auto surface = StartDisplay(c, size);
-  c.g.Cmd.RunStatementList(c.g.Pages.PageContent(n));
-  Finish(c, *surface, output);
+  DisplayView view = MakeView(c, size);
+  SplitStatementList(c.g.Pages.PageContent(n), [&](const std::string& s) { RunOne(c, view.Cmd, s); });
+  Finish(c, view.Screen, output);
   return 0;
 }
 

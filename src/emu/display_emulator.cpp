@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "device/device_info.h"
 
 namespace panelcraft::emu {
 
@@ -15,6 +16,11 @@ std::string Hex(uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%X", value);
   return text;
+}
+
+Result<Faults> NotAFault(std::string_view item) {
+  return Result<Faults>::Failure("\"" + std::string(item) +
+                                 "\" is not a fault (lost, okok, corrupt, stall, hangup, max or seed with its value)");
 }
 
 std::optional<double> Rate(std::string_view text) {
@@ -33,15 +39,15 @@ std::optional<int64_t> Count(std::string_view text) {
 
 }  // namespace
 
-std::optional<Faults> ParseFaults(std::string_view text) {
+Result<Faults> ParseFaults(std::string_view text) {
   Faults faults;
   while (!text.empty()) {
     const size_t comma = text.find(',');
     const std::string_view item = text.substr(0, comma);
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    if (comma != std::string_view::npos && text.empty()) return std::nullopt;
+    if (comma != std::string_view::npos && text.empty()) return Result<Faults>::Failure("a comma ends the fault list");
     const size_t equals = item.find('=');
-    if (equals == std::string_view::npos) return std::nullopt;
+    if (equals == std::string_view::npos) return NotAFault(item);
     const std::string_view key = item.substr(0, equals);
     std::string_view value = item.substr(equals + 1);
     std::optional<double> rate;
@@ -49,19 +55,19 @@ std::optional<Faults> ParseFaults(std::string_view text) {
     if (key == "stall") {
       const size_t colon = value.find(':');
       if (colon != std::string_view::npos) {
-        if (!(count = Count(value.substr(colon + 1)))) return std::nullopt;
+        if (!(count = Count(value.substr(colon + 1)))) return NotAFault(item);
         faults.StallMs = *count;
         value = value.substr(0, colon);
       }
     }
     if (key == "lost" || key == "okok" || key == "corrupt" || key == "stall") {
-      if (!(rate = Rate(value))) return std::nullopt;
+      if (!(rate = Rate(value))) return NotAFault(item);
       (key == "lost"      ? faults.Lost
        : key == "okok"    ? faults.Again
        : key == "corrupt" ? faults.Corrupt
                           : faults.Stall) = *rate;
     } else if (key == "hangup" || key == "max" || key == "seed") {
-      if (!(count = Count(value))) return std::nullopt;
+      if (!(count = Count(value))) return NotAFault(item);
       if (key == "hangup")
         faults.HangupAfter = *count;
       else if (key == "max")
@@ -69,42 +75,35 @@ std::optional<Faults> ParseFaults(std::string_view text) {
       else
         faults.Seed = static_cast<uint32_t>(*count);
     } else {
-      return std::nullopt;
+      return NotAFault(item);
     }
   }
   return faults;
 }
 
 DisplayEmulator::DisplayEmulator(const Options& options)
-    : options_(options), baud_(options.Baud), random_(options.InjectedFaults.Seed) {
-  flash_.MemorySize = options.MemoryMb;
-  flash_.FirmwareText = options.Firmware;
-  // The same reading of the version as the host's: "5.55" is 555.
-  const std::string_view firmware = options.Firmware;
-  flash_.FirmwareVersion =
-      100 * IntOrZero(firmware.substr(0, 1)) + IntOrZero(firmware.substr(std::min<size_t>(2, firmware.size()), 2));
-  screen_.Resize(options.Width, options.Height);
-  cmd_.DisplayWidth = options.Width;
-  cmd_.DisplayHeight = options.Height;
-  cmd_.Display.SetSurface(&screen_);
-  cmd_.Display.SetRom(&flash_);
-  // A page called from a statement comes out of the flash's page slot.
-  cmd_.Display.PageSource = [this](int n) {
-    if (n < 1 || n > static_cast<int>(Trom::PageCount)) return std::string();
-    const char* slot =
-        reinterpret_cast<const char*>(flash_.Image.data()) + Trom::PageSlots + (n - 1) * Trom::PageSlotSize;
-    return std::string(slot, strnlen(slot, Trom::PageSlotSize));
-  };
-  cmd_.Display.ReloadFontHeader();
-  cmd_.RunStatement("CLS(0)");
+    : options_(options),
+      view_(
+          flash_, [this](int n) { return FlashPage(n); }, options.Width, options.Height),
+      baud_(options.Baud),
+      random_(options.InjectedFaults.Seed) {
+  // The facts a host reads from the information line, read the host's way.
+  ParseDeviceInfo(InfoLine(), flash_);
+}
+
+std::string DisplayEmulator::FlashPage(int n) const {
+  if (n < 1 || n > static_cast<int>(Trom::PageCount)) return std::string();
+  const char* slot =
+      reinterpret_cast<const char*>(flash_.Image.data()) + Trom::PageSlots + (n - 1) * Trom::PageSlotSize;
+  return std::string(slot, strnlen(slot, Trom::PageSlotSize));
 }
 
 void DisplayEmulator::Draw(const std::string& statement) {
   if (flashChanged_) {
-    cmd_.Display.ReloadFontHeader();
+    view_.Cmd.Display.ReloadFontHeader();
     flashChanged_ = false;
   }
-  cmd_.RunStatement(statement);
+  view_.Cmd.RunStatement(statement);
   drew_ = true;
   if (StatementRun) StatementRun(statement);
 }
@@ -167,37 +166,38 @@ std::vector<DisplayEmulator::Reply> DisplayEmulator::Feed(std::string_view bytes
 
 void DisplayEmulator::Statement(const std::string& statement, std::vector<Reply>& out) {
   const std::string name = StatementName(statement);
-  cmd_.BeginReading(statement, static_cast<int32_t>(name.size()) + 2);
+  Tcmd& cmd = view_.Cmd;
+  cmd.BeginReading(statement, ArgumentStart(name));
   const uint32_t flashBytes = FlashBytes();
   if (name == "INF") {
     out.push_back({InfoLine(), 0});
   } else if (name == "USET") {
-    const int32_t index = cmd_.ReadNumber();
+    const int32_t index = cmd.ReadNumber();
     out.push_back({"OK\r\n", 0});
     if (index >= 0 && index < 8) baud_ = kRates[index];
   } else if (name == "RCPG") {
-    const int64_t first = cmd_.ReadNumber();
-    const int64_t count = cmd_.ReadNumber();
+    const int64_t first = cmd.ReadNumber();
+    const int64_t count = cmd.ReadNumber();
     std::string reply = "RCPG=";
     for (int64_t s = first; s < first + count && s * 4096 < flashBytes; ++s)
       reply += Hex(static_cast<uint32_t>(s)) + "," + Hex(flash_.BlockChecksum(static_cast<uint32_t>(s))) + "|";
     out.push_back({reply + "=OK\r\n", 0});
   } else if (name == "BUP") {
-    dataPage_ = cmd_.ReadNumber();
-    dataSum_ = cmd_.ReadNumber();
+    dataPage_ = cmd.ReadNumber();
+    dataSum_ = cmd.ReadNumber();
     dataMode_ = true;
     data_.clear();
     Answer("OK\r\n", out);
   } else if (name == "EMEM") {
-    const int64_t sector = cmd_.ReadNumber();
+    const int64_t sector = cmd.ReadNumber();
     if (sector * 4096 + 4096 <= flashBytes)
       std::fill_n(flash_.Image.begin() + static_cast<ptrdiff_t>(sector * 4096), 4096, uint8_t{0xFF});
     flashChanged_ = true;
     ++Counts.Erased;
     Answer("OK\r\n", out);
   } else if (name == "SEND") {
-    cmd_.ReadText();
-    out.push_back({cmd_.LastText, 0});
+    cmd.ReadText();
+    out.push_back({cmd.LastText, 0});
   } else {
     Draw(statement);
   }

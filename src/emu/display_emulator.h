@@ -14,8 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "device/rom.h"
-#include "lang/cmd.h"
+#include "lang/display_view.h"
 #include "sim/surface.h"
 
 namespace panelcraft::emu {
@@ -35,8 +36,8 @@ struct Faults {
   uint32_t Seed = 1;
 };
 // "lost=0.1,okok=0.05,corrupt=0.02,stall=0.1:1500,hangup=40,max=3,seed=7";
-// nothing for a text that does not read so.
-std::optional<Faults> ParseFaults(std::string_view text);
+// a text that does not read so fails, naming the item.
+Result<Faults> ParseFaults(std::string_view text);
 
 struct Options {
   int32_t Width = 480;
@@ -70,7 +71,7 @@ class DisplayEmulator {
   std::string InfoLine() const;
 
   // The virtual display's picture.
-  const Surface& Screen() const { return screen_; }
+  const Surface& Screen() const { return view_.Screen; }
   // Called after each complete line that drew on the virtual display.
   std::function<void()> ScreenChanged;
   // Called with each statement run on the virtual display.
@@ -92,10 +93,12 @@ class DisplayEmulator {
 
   void Draw(const std::string& statement);
 
+  // The statements of page n (1..128) as the flash's page slot holds them.
+  std::string FlashPage(int n) const;
+
   Options options_;
   Trom flash_;
-  Surface screen_;
-  Tcmd cmd_;
+  DisplayView view_;           // draws out of flash_
   bool flashChanged_ = false;  // the font header is read again before drawing
   bool drew_ = false;
   int32_t baud_;

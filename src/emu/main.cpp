@@ -134,12 +134,9 @@ int main(int argc, char** argv) {
     // The picture after every line that drew; a file that cannot be written
     // is reported once and the display goes on.
     auto writeScreen = [&display, screenFile, reported = false]() mutable {
-      try {
-        WriteSurfacePicture(screenFile, display.Screen());
-      } catch (const FileError& e) {
-        if (!reported) std::cerr << GbkToUtf8(e.what()) << "\n";
-        reported = true;
-      }
+      const Status written = WriteSurfacePicture(screenFile, display.Screen());
+      if (!written && !reported) std::cerr << GbkToUtf8(written.Message()) << "\n";
+      reported = reported || !written;
     };
     writeScreen();
     display.ScreenChanged = writeScreen;

@@ -1,8 +1,6 @@
 // The statement catalogue: what the designer's palette, syntax help and
 // parameter editor show for each display statement, and the box kind that
 // says how the area a statement covers may be picked.
-#include <stdexcept>
-
 #include "base/text.h"
 #include "lang/cmd.h"
 
@@ -145,6 +143,13 @@ constexpr EntryRow kEntries[] = {
      "无模拟显示"},
 };
 
+constexpr bool CategoriesInRange() {
+  for (const EntryRow& row : kEntries)
+    if (row.category < 0 || row.category >= Tcmd::CaptionedCategories) return false;
+  return true;
+}
+static_assert(CategoriesInRange(), "every entry lies in a captioned category");
+
 std::string Key(std::string_view name, std::string_view suffix) {
   std::string key(name);
   key += suffix;
@@ -160,16 +165,19 @@ void Tcmd::BuildCatalogue() {
     categories_[i].Items.clear();
     categories_[i].Caption = i < CaptionedCategories ? Gbk(kCategoryCaptions[i]) : std::string();
   }
-  for (const EntryRow& row : kEntries)
-    AddEntry(row.boxKind, row.category, row.name, Gbk(row.syntax), Gbk(row.defaultStatement), Gbk(row.parameters),
-             Gbk(row.remark));
-  OriginX = 0;
-  OriginY = 0;
+  for (const EntryRow& row : kEntries) {
+    // The table's categories are checked when the program is compiled.
+    static_cast<void>(AddEntry(row.boxKind, row.category, row.name, Gbk(row.syntax), Gbk(row.defaultStatement),
+                               Gbk(row.parameters), Gbk(row.remark)));
+  }
+  Display.SetOrigin(0, 0);
 }
 
-void Tcmd::AddEntry(int boxKind, int category, std::string_view name, std::string_view syntax,
-                    std::string_view defaultStatement, std::string_view parameters, std::string_view remark) {
-  if (category < 0 || category >= CategorySlots) throw std::out_of_range("catalogue category out of range");
+Status Tcmd::AddEntry(int boxKind, int category, std::string_view name, std::string_view syntax,
+                      std::string_view defaultStatement, std::string_view parameters, std::string_view remark) {
+  if (category < 0 || category >= CategorySlots)
+    return Status::Failure("catalogue entry " + std::string(name) + ": category " + std::to_string(category) +
+                           " is not one of 0 to " + std::to_string(CategorySlots - 1));
   const size_t colon = syntax.find(':');
   std::string caption = colon == std::string_view::npos ? std::string() : std::string(syntax.substr(0, colon + 1));
   caption += name;
@@ -180,6 +188,7 @@ void Tcmd::AddEntry(int boxKind, int category, std::string_view name, std::strin
   entries_.Put(Key(name, "#D"), defaultStatement);
   entries_.Put(Key(name, "#BZ"), remark);
   entries_.Put(Key(name, "#P"), ReplaceAll(parameters, "|", "\r\n"));
+  return Status::Success();
 }
 
 int Tcmd::BoxKind(std::string_view name) const {

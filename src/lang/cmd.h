@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "sim/gd.h"
 #include "store/hash_table.h"
 
@@ -37,6 +38,11 @@ void SplitStatementList(std::string_view text, const std::function<void(const st
 // digit; else the bytes before the first "(", else before the first ";",
 // else the whole text. Case-sensitive.
 std::string StatementName(std::string_view statement);
+
+// The position (from 1) of the first argument of a statement named `name`
+// (as StatementName gives it): just after the letters of Q, S and DR
+// statements, else just after the "(" that follows the name.
+int32_t ArgumentStart(std::string_view name);
 
 // True for the statements that open a statement group: "SXY", "W8UE", "CEUE".
 bool IsGroupOpener(std::string_view name);
@@ -68,9 +74,9 @@ class Tcmd {
   // Adds (or overwrites) an entry; `parameters` in the "name:kind:description"
   // form joined by "|". The item caption (syntax line up to its first ":",
   // then the name) is appended to the category, also when the name was there
-  // before. Throws std::out_of_range for a category outside 0..19.
-  void AddEntry(int boxKind, int category, std::string_view name, std::string_view syntax,
-                std::string_view defaultStatement, std::string_view parameters, std::string_view remark);
+  // before. A category outside 0..19 is refused and nothing is added.
+  Status AddEntry(int boxKind, int category, std::string_view name, std::string_view syntax,
+                  std::string_view defaultStatement, std::string_view parameters, std::string_view remark);
 
   // Lookups by entry name ("Qn", not "Q128"); a name without an entry gives 0
   // or empty text.
@@ -99,8 +105,10 @@ class Tcmd {
   std::string CurrentStatement;
   int32_t ReadPos = 1;
   std::string LastText;
-  int32_t OriginX = 0;  // added to every "X" argument; set by SXY
-  int32_t OriginY = 0;
+  // The origin added to every "X" and "Y" argument, set by SXY; the display
+  // holds it (its text limits depend on it too).
+  int32_t OriginX() const { return Display.OriginX; }
+  int32_t OriginY() const { return Display.OriginY; }
 
   // Starts reading `statement` at `position` (the byte just after "(" is the
   // name's length + 2).
@@ -108,43 +116,67 @@ class Tcmd {
   // Up to five decimal digits at ReadPos (0 when none), then one more byte
   // (the separator, whatever it is) is passed over.
   int32_t ReadNumber();
-  int32_t ReadX() { return ReadNumber() + OriginX; }
-  int32_t ReadY() { return ReadNumber() + OriginY; }
+  int32_t ReadX() { return ReadNumber() + OriginX(); }
+  int32_t ReadY() { return ReadNumber() + OriginY(); }
   // Passes over the opening quote (whatever byte it is) and reads up to 103
   // bytes into LastText: "\" takes the following byte as it is, "'" ends the
   // text and the separator after it is passed over.
   void ReadText();
 
   // Splits a statement list (SplitStatementList) and hands each statement,
-  // in order, to Runner. Nothing runs while Runner is empty.
-  void RunStatementList(std::string_view text);
+  // in order, to Runner. Nothing runs while Runner is empty. A list run by a
+  // statement (a menu's page) stops when that statement has spent its
+  // budget; the result is then false.
+  bool RunStatementList(std::string_view text);
 
   // ---- Statement execution -------------------------------------------------
   // Where RunStatementList hands each statement: RunStatement, set by
   // MakeInterpreter (a caller may put a runner of its own in front). The
-  // fields and operations below are defined in interpreter.cpp;
-  // catalogue.cpp and parser.cpp do not depend on them.
+  // operations below are defined in interpreter.cpp; of them the parser
+  // uses only the display's origin.
   std::function<void(const std::string& statement)> Runner;
 
-  // The virtual display the statements draw on.
+  // The virtual display the statements draw on; it holds the display's size
+  // and the origin.
   Tgd Display;
-  // Size of the display in pixels; 0 until a caller sets them. CLS clears
-  // this much, and PS text without a right limit stops at the width.
-  int32_t DisplayWidth = 0;
-  int32_t DisplayHeight = 0;
+  // Size of the display in pixels; 0 until the view sets it. CLS clears this
+  // much, and PS text without a right limit stops at the width.
+  int32_t DisplayWidth() const { return Display.DisplayWidth; }
+  int32_t DisplayHeight() const { return Display.DisplayHeight; }
+  void SetDisplaySize(int32_t width, int32_t height) { Display.SetDisplaySize(width, height); }
   // The area covered by the statement run last, or -1 each when it reported
   // none.
   int32_t ReportLeft = -1, ReportTop = -1, ReportRight = -1, ReportBottom = -1;
+  // Whether the statement run last spent its budget: its menu stopped
+  // drawing part way, so the picture lacks what the rest would have drawn.
+  bool ReportStopped = false;
   // Size of a designer frame, written by the designer with the report
   // fields before it rebuilds a statement from a frame.
   int32_t FrameWidth = 0, FrameHeight = 0;
+
+  // What one statement may set off through menu pages. A menu runs its page
+  // once and then once for each row it draws (at most 128); a page that
+  // shows menus of its own has each of them run the page again for every
+  // row, which grows with the square of the page's length. Past either
+  // budget the statements of menu pages are skipped and the menu stops
+  // drawing.
+  // Statements, itself included: a page of 1023 bytes holds at most 511
+  // statements, so every menu whose page shows no menu itself stays whole.
+  static constexpr int64_t StatementBudget = 1 + (Tgd::MaxMenuRowsDrawn + 1) * 512;
+  // Drawing work (Tgd::Work): enough for a menu of 128 rows whose page fills
+  // a whole 800 x 480 screen each time it runs; at most about half a second
+  // of drawing.
+  static constexpr uint64_t WorkBudget = uint64_t{1} << 26;
 
   // Makes the display (palette and font header read), builds the catalogue
   // and lets RunStatementList and the display's menus run statements here.
   void MakeInterpreter();
   // Runs one statement (without its ";") on Display; afterwards the report
   // fields tell its area. Statements only a real display can carry out, and
-  // names without an entry, draw nothing.
+  // names without an entry, draw nothing. Run from outside, a statement
+  // starts a new budget; run from a menu's page, it counts against the
+  // budget of the statement that drew the menu and is skipped once that is
+  // spent.
   void RunStatement(std::string_view statement);
 
  private:
@@ -157,6 +189,10 @@ class Tcmd {
 
   // The byte at a 1-based position, or -1 outside the statement.
   int ByteAt(int32_t position) const;
+
+  int depth_ = 0;           // statements running inside each other
+  int64_t executed_ = 0;    // statements run for the outermost one
+  uint64_t workStart_ = 0;  // the display's work when it began
 };
 
 }  // namespace panelcraft

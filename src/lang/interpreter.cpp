@@ -1,6 +1,9 @@
-// Statement execution: each statement reads its arguments from its fixed
-// start position and drives the virtual display; afterwards the report fields
-// take the display's area unless the statement's box kind is 3 (no area).
+// Statement execution: each statement reads its arguments from just after
+// its name and hands them to the virtual display's operation for it;
+// afterwards the report fields take the display's area unless the
+// statement's box kind is 3 (no area).
+#include <array>
+#include <cstddef>
 #include <unordered_map>
 
 #include "lang/cmd.h"
@@ -9,70 +12,255 @@ namespace panelcraft {
 
 namespace {
 
-enum class Op {
-  Box,
-  FillBox,
-  RoundBox,
-  RoundFillBox,
-  Win8Box,
-  Line,
-  Point,
-  Circle,
-  FillCircle,
-  Clear,
-  BackColour,
-  SetColour,
-  Origin,
-  Text,
-  OverlayText,
-  Paragraph,
-  Label,
-  PictureLabel,
-  Picture,
-  Icon,
-  BackgroundPicture,
-  Cut,
-  Curve,
-  RedrawCurve,
-  Sample,
-  SampleAndDraw,
-  Menu,
-  ShowMenu,
-  SelectMenu,
-  MenuRow,
-  Button,
-  IconSet,
-  IconButton,
-  CutButton,
-  InputBox,
-};
+// Reads the next arguments of the statement, one per letter of `kinds`, in
+// order: "X" and "Y" coordinates (the origin added), "n" plain numbers.
+template <size_t N>
+std::array<int32_t, N - 1> Read(Tcmd& cmd, const char (&kinds)[N]) {
+  std::array<int32_t, N - 1> values{};
+  for (size_t i = 0; i + 1 < N; ++i)
+    values[i] = kinds[i] == 'X' ? cmd.ReadX() : kinds[i] == 'Y' ? cmd.ReadY() : cmd.ReadNumber();
+  return values;
+}
 
-struct Row {
-  Op op;
-  int start;  // 1-based position of the first argument
-  int size;   // dot size of text statements
-};
+std::string ReadText(Tcmd& cmd) {
+  cmd.ReadText();
+  return cmd.LastText;
+}
 
-const std::unordered_map<std::string_view, Row>& Rows() {
-  static const std::unordered_map<std::string_view, Row> rows = {
-      {"BOX", {Op::Box, 5, 0}},           {"BOXF", {Op::FillBox, 6, 0}},      {"CBOX", {Op::RoundBox, 6, 0}},
-      {"CBOF", {Op::RoundFillBox, 6, 0}}, {"W8BF", {Op::Win8Box, 6, 0}},      {"PL", {Op::Line, 4, 0}},
-      {"PS", {Op::Point, 4, 0}},          {"CIR", {Op::Circle, 5, 0}},        {"CIRF", {Op::FillCircle, 6, 0}},
-      {"CLS", {Op::Clear, 5, 0}},         {"SBC", {Op::BackColour, 5, 0}},    {"SCC", {Op::SetColour, 5, 0}},
-      {"SXY", {Op::Origin, 5, 0}},        {"DS12", {Op::Text, 6, 12}},        {"DS16", {Op::Text, 6, 16}},
-      {"DS24", {Op::Text, 6, 24}},        {"DS32", {Op::Text, 6, 32}},        {"DS48", {Op::Text, 6, 48}},
-      {"DS64", {Op::Text, 6, 64}},        {"PS12", {Op::OverlayText, 6, 12}}, {"PS16", {Op::OverlayText, 6, 16}},
-      {"PS24", {Op::OverlayText, 6, 24}}, {"PS32", {Op::OverlayText, 6, 32}}, {"PS48", {Op::OverlayText, 6, 48}},
-      {"PS64", {Op::OverlayText, 6, 64}}, {"BS12", {Op::Paragraph, 6, 12}},   {"BS16", {Op::Paragraph, 6, 16}},
-      {"BS24", {Op::Paragraph, 6, 24}},   {"LABL", {Op::Label, 6, 0}},        {"PLAB", {Op::PictureLabel, 6, 0}},
-      {"PIC", {Op::Picture, 5, 0}},       {"ICON", {Op::Icon, 6, 0}},         {"BPIC", {Op::BackgroundPicture, 6, 0}},
-      {"CPIC", {Op::Cut, 6, 0}},          {"DQX", {Op::Curve, 5, 0}},         {"RQX", {Op::RedrawCurve, 0, 0}},
-      {"Qn", {Op::Sample, 2, 0}},         {"Sn", {Op::SampleAndDraw, 2, 0}},  {"MENU", {Op::Menu, 6, 0}},
-      {"MSHW", {Op::ShowMenu, 0, 0}},     {"MSET", {Op::SelectMenu, 6, 0}},   {"MDF", {Op::MenuRow, 5, 0}},
-      {"BTN", {Op::Button, 5, 0}},        {"TICN", {Op::IconSet, 6, 0}},      {"BICN", {Op::IconButton, 6, 0}},
-      {"PBTN", {Op::CutButton, 6, 0}},    {"TSIN", {Op::InputBox, 6, 0}},
+// ---- One function per statement ------------------------------------------------
+
+void Box(Tcmd& cmd, Tgd& d) {
+  const auto [x1, y1, x2, y2, c] = Read(cmd, "XYXYn");
+  d.DrawBox(x1, y1, x2, y2, c);
+}
+
+void FillBox(Tcmd& cmd, Tgd& d) {
+  const auto [x1, y1, x2, y2, c] = Read(cmd, "XYXYn");
+  d.FillBox(x1, y1, x2, y2, c);
+}
+
+void RoundBox(Tcmd& cmd, Tgd& d) {
+  const auto [x1, y1, x2, y2, r, c] = Read(cmd, "XYXYnn");
+  d.DrawRoundBox(x1, y1, x2, y2, r, c);
+}
+
+void RoundFillBox(Tcmd& cmd, Tgd& d) {
+  const auto [x1, y1, x2, y2, r, c] = Read(cmd, "XYXYnn");
+  d.FillRoundBox(x1, y1, x2, y2, r, c);
+}
+
+void Win8Box(Tcmd& cmd, Tgd& d) {
+  const auto [x1, y1, x2, y2, scheme] = Read(cmd, "XYXYn");
+  d.DrawWin8Box(x1, y1, x2, y2, scheme);
+}
+
+void Line(Tcmd& cmd, Tgd& d) {
+  const auto [x1, y1, x2, y2, c] = Read(cmd, "XYXYn");
+  d.DrawLine(x1, y1, x2, y2, c);
+}
+
+void Point(Tcmd& cmd, Tgd& d) {
+  const auto [x, y, c] = Read(cmd, "XYn");
+  d.DrawPoint(x, y, c);
+}
+
+void Circle(Tcmd& cmd, Tgd& d) {
+  const auto [x, y, r, c] = Read(cmd, "XYnn");
+  d.DrawCircle(x, y, r, c);
+}
+
+void FillCircle(Tcmd& cmd, Tgd& d) {
+  const auto [x, y, r, c] = Read(cmd, "XYnn");
+  d.FillCircle(x, y, r, c);
+}
+
+void Clear(Tcmd& cmd, Tgd& d) { d.ClearScreen(cmd.ReadNumber()); }
+
+void BackColour(Tcmd& cmd, Tgd& d) { d.SetBackColour(cmd.ReadNumber()); }
+
+void SetColour(Tcmd& cmd, Tgd& d) {
+  const auto [c, v] = Read(cmd, "nn");
+  d.SetPaletteColour(c, v);
+}
+
+void Origin(Tcmd& cmd, Tgd& d) {
+  // Plain numbers: the old origin is not added.
+  const auto [x, y] = Read(cmd, "nn");
+  d.SetOrigin(x, y);
+}
+
+template <int M>
+void Text(Tcmd& cmd, Tgd& d) {
+  const auto [x, y] = Read(cmd, "XY");
+  std::string text = ReadText(cmd);
+  const auto [c, limit] = Read(cmd, "nX");
+  d.ShowText(M, x, y, std::move(text), c, limit);
+}
+
+template <int M>
+void OverlayText(Tcmd& cmd, Tgd& d) {
+  const int32_t slot = cmd.ReadNumber() & 7;
+  const auto [x, y] = Read(cmd, "XY");
+  std::string text = ReadText(cmd);
+  auto [c, limit] = Read(cmd, "nX");
+  // Overlay text without a limit right of it stops at the display's edge.
+  if (x >= limit) limit = d.DisplayWidth;
+  d.ShowOverlayText(M, slot, x, y, std::move(text), c, limit);
+}
+
+template <int M>
+void Paragraph(Tcmd& cmd, Tgd& d) {
+  const auto [x, y, right, lw] = Read(cmd, "XYXn");
+  std::string text = ReadText(cmd);
+  d.ShowParagraph(M, x, y, right, lw, std::move(text), cmd.ReadNumber());
+}
+
+void Label(Tcmd& cmd, Tgd& d) {
+  const auto [m, x1, y, x2] = Read(cmd, "nXYX");
+  std::string text = ReadText(cmd);
+  const auto [c, alignment] = Read(cmd, "nn");
+  d.ShowLabel(m, x1, y, x2, std::move(text), c, alignment);
+}
+
+void PictureLabel(Tcmd& cmd, Tgd& d) {
+  const auto [m, x1, y, x2] = Read(cmd, "nXYX");
+  std::string text = ReadText(cmd);
+  const auto [c, alignment, slot] = Read(cmd, "nnn");
+  d.ShowPictureLabel(m, x1, y, x2, std::move(text), c, alignment, slot & 7);
+}
+
+void Picture(Tcmd& cmd, Tgd& d) {
+  const auto [x, y, pn] = Read(cmd, "XYn");
+  d.ShowPicture(x, y, pn);
+}
+
+void Icon(Tcmd& cmd, Tgd& d) {
+  const auto [x, y, pn, cols, rows, n] = Read(cmd, "XYnnnn");
+  d.ShowIcon(x, y, pn, cols, rows, n);
+}
+
+void BackgroundPicture(Tcmd& cmd, Tgd& d) {
+  // A fifth argument other than 0 registers the picture without drawing it.
+  const auto [slot, x, y, pn, registerOnly] = Read(cmd, "nXYnn");
+  d.SetBackgroundPicture(slot, x, y, pn, registerOnly == 0);
+}
+
+void Cut(Tcmd& cmd, Tgd& d) {
+  const auto [x, y, pn, cx, cy, w, h] = Read(cmd, "XYnnnnn");
+  d.ShowCut(x, y, pn, cx, cy, w, h);
+}
+
+void Curve(Tcmd& cmd, Tgd& d) {
+  const auto [x, y, xp, yn, xn, yp] = Read(cmd, "XYnnnn");
+  d.SetCurve({x, y, xp, yn, xn, yp});
+}
+
+void RedrawCurve(Tcmd&, Tgd& d) { d.DrawCurve(); }
+
+void Sample(Tcmd& cmd, Tgd& d) { d.PushSample(cmd.ReadNumber()); }
+
+void SampleAndDraw(Tcmd& cmd, Tgd& d) {
+  d.PushSample(cmd.ReadNumber());
+  d.DrawCurve();
+}
+
+void Menu(Tcmd& cmd, Tgd& d) {
+  const auto [x, y, w, h, pw, ax1, ax2, hzm, yn, max, pg, go] = Read(cmd, "XYnnnnnnnnnn");
+  d.SetMenu({x, y, w, h, pw, ax1, ax2, hzm, yn, max, pg, go});
+}
+
+void ShowMenu(Tcmd&, Tgd& d) { d.DrawMenu(Tgd::MenuRowsToDraw::All); }
+
+void SelectMenu(Tcmd& cmd, Tgd& d) { d.SelectMenuRow(cmd.ReadNumber()); }
+
+void MenuRow(Tcmd& cmd, Tgd& d) {
+  if (!d.DefinesMenuRow(cmd.ReadNumber())) return;
+  const int32_t pn = cmd.ReadNumber();
+  d.DefineMenuRow(pn, ReadText(cmd));
+}
+
+void Button(Tcmd& cmd, Tgd& d) {
+  // The seventh argument, the key code, is not read.
+  const auto [n, x1, y1, x2, y2, type] = Read(cmd, "nXYXYn");
+  d.SetButton(n, x1, y1, x2, y2, type);
+}
+
+void IconSet(Tcmd& cmd, Tgd& d) {
+  const auto [pn, xn, yn] = Read(cmd, "nnn");
+  d.SetIconSet(pn, xn, yn);
+}
+
+void IconButton(Tcmd& cmd, Tgd& d) {
+  const auto [n, x, y, n1, n2, key] = Read(cmd, "nXYnnn");
+  d.SetIconButton(n, x, y, n1, n2, key);
+}
+
+void CutButton(Tcmd& cmd, Tgd& d) {
+  const auto [n, x, y, w, h, bp1, bp2, key] = Read(cmd, "nXYnnnnn");
+  d.SetCutButton(n, x, y, w, h, bp1, bp2, key);
+}
+
+void InputBox(Tcmd& cmd, Tgd& d) {
+  const auto [hzm, x, y, limit, length, mode, c] = Read(cmd, "nXYXnnn");
+  d.SetInputBox({hzm, x, y, limit, length, mode, c});
+}
+
+using Statement = void (*)(Tcmd&, Tgd&);
+
+// The statements the virtual display carries out. Every other name (the
+// statements only a real display carries out, the group openers "W8UE" and
+// "CEUE", names without a catalogue entry) does nothing.
+const std::unordered_map<std::string_view, Statement>& Statements() {
+  static const std::unordered_map<std::string_view, Statement> statements = {
+      {"BOX", Box},
+      {"BOXF", FillBox},
+      {"CBOX", RoundBox},
+      {"CBOF", RoundFillBox},
+      {"W8BF", Win8Box},
+      {"PL", Line},
+      {"PS", Point},
+      {"CIR", Circle},
+      {"CIRF", FillCircle},
+      {"CLS", Clear},
+      {"SBC", BackColour},
+      {"SCC", SetColour},
+      {"SXY", Origin},
+      {"DS12", Text<12>},
+      {"DS16", Text<16>},
+      {"DS24", Text<24>},
+      {"DS32", Text<32>},
+      {"DS48", Text<48>},
+      {"DS64", Text<64>},
+      {"PS12", OverlayText<12>},
+      {"PS16", OverlayText<16>},
+      {"PS24", OverlayText<24>},
+      {"PS32", OverlayText<32>},
+      {"PS48", OverlayText<48>},
+      {"PS64", OverlayText<64>},
+      {"BS12", Paragraph<12>},
+      {"BS16", Paragraph<16>},
+      {"BS24", Paragraph<24>},
+      {"LABL", Label},
+      {"PLAB", PictureLabel},
+      {"PIC", Picture},
+      {"ICON", Icon},
+      {"BPIC", BackgroundPicture},
+      {"CPIC", Cut},
+      {"DQX", Curve},
+      {"RQX", RedrawCurve},
+      {"Qn", Sample},
+      {"Sn", SampleAndDraw},
+      {"MENU", Menu},
+      {"MSHW", ShowMenu},
+      {"MSET", SelectMenu},
+      {"MDF", MenuRow},
+      {"BTN", Button},
+      {"TICN", IconSet},
+      {"BICN", IconButton},
+      {"PBTN", CutButton},
+      {"TSIN", InputBox},
   };
-  return rows;
+  return statements;
 }
 
 }  // namespace
@@ -81,252 +269,43 @@ void Tcmd::MakeInterpreter() {
   Display.InitPalette();
   BuildCatalogue();
   Runner = [this](const std::string& statement) { RunStatement(statement); };
-  Display.RunList = [this](std::string_view text) { RunStatementList(text); };
+  Display.RunList = [this](std::string_view text) { return RunStatementList(text); };
 }
 
 void Tcmd::RunStatement(std::string_view statement) {
-  const std::string name = StatementName(statement);
-  BeginReading(statement, 1);
-  ReportLeft = ReportTop = ReportRight = ReportBottom = -1;
-  Tgd& d = Display;
-  d.DisplayWidth = DisplayWidth;
-  d.DisplayHeight = DisplayHeight;
-  d.OriginX = OriginX;
+  if (depth_ == 0) {
+    executed_ = 0;
+    workStart_ = Display.Work();
+    ReportStopped = false;
+  }
+  if (executed_ >= StatementBudget || Display.Work() - workStart_ >= WorkBudget) {
+    ReportStopped = true;
+    return;
+  }
+  ++executed_;
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(d) { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting(depth_);
 
-  const auto& rows = Rows();
-  const auto row = rows.find(name);
-  if (row != rows.end()) {
-    BeginReading(statement, row->second.start);
-    auto n = [this] { return ReadNumber(); };
-    auto x = [this] { return ReadX(); };
-    auto y = [this] { return ReadY(); };
-    auto text = [this] {
-      ReadText();
-      return LastText;
-    };
-    auto corners = [&] {
-      d.PosX = x();
-      d.PosY = y();
-      d.PosX2 = x();
-      d.PosY2 = y();
-    };
-    const int m = row->second.size;
-    switch (row->second.op) {
-      case Op::Box:
-        corners();
-        d.ForeColour = n();
-        d.DrawBox();
-        break;
-      case Op::FillBox:
-        corners();
-        d.ForeColour = n();
-        d.FillBox();
-        break;
-      case Op::RoundBox:
-      case Op::RoundFillBox:
-        // The radius is kept; the corners stay square.
-        corners();
-        d.Radius = n();
-        d.ForeColour = n();
-        if (row->second.op == Op::RoundBox) {
-          d.DrawBox();
-        } else {
-          d.FillBox();
-        }
-        break;
-      case Op::Win8Box:
-        corners();
-        d.ForeColour = n();
-        d.DrawWin8Box();
-        break;
-      case Op::Line:
-        corners();
-        d.ForeColour = n();
-        d.DrawLine();
-        break;
-      case Op::Point:
-        d.PosX = x();
-        d.PosY = y();
-        d.ForeColour = n();
-        d.DrawPoint();
-        break;
-      case Op::Circle:
-      case Op::FillCircle: {
-        const int32_t cx = x(), cy = y(), r = n(), c = n();
-        if (row->second.op == Op::Circle) {
-          d.DrawCircle(cx, cy, r, c);
-        } else {
-          d.FillCircle(cx, cy, r, c);
-        }
-        break;
-      }
-      case Op::Clear:
-        d.Clear(n());
-        for (auto& area : d.TouchAreas) area.Width = 0;
-        d.InputMode = 0;
-        for (auto& slot : d.Slots) slot.Picture = 0;
-        d.SampleCount = 0;
-        break;
-      case Op::BackColour:
-        d.BackColour = n();
-        break;
-      case Op::SetColour: {
-        const int32_t c = n(), v = n();
-        d.Palette[static_cast<size_t>(c % Tgd::PaletteSize)] = Tgd::ToSurfaceColour(static_cast<uint32_t>(v) & 0xFFFF);
-        break;
-      }
-      case Op::Origin: {
-        const int32_t ox = n(), oy = n();
-        OriginX = ox;
-        OriginY = oy;
-        d.OriginX = ox;
-        break;
-      }
-      case Op::Text:
-        d.PosX = x();
-        d.PosY = y();
-        d.Text = text();
-        d.ForeColour = n();
-        d.RightLimit = x();
-        d.DrawText(m);
-        break;
-      case Op::OverlayText:
-        d.OverlaySlot = n() & 7;
-        d.PosX = x();
-        d.PosY = y();
-        d.Text = text();
-        d.ForeColour = n();
-        d.RightLimit = x();
-        if (d.PosX >= d.RightLimit) d.RightLimit = DisplayWidth;
-        d.DrawOverlayText(m, d.OverlaySlot);
-        break;
-      case Op::Paragraph: {
-        d.PosX = x();
-        d.PosY = y();
-        const int32_t right = x(), lw = n();
-        d.Text = text();
-        d.ForeColour = n();
-        d.RightLimit = 0;
-        d.DrawParagraph(m, right, lw);
-        break;
-      }
-      case Op::Label:
-      case Op::PictureLabel: {
-        const int32_t size = n();
-        d.PosX = x();
-        d.PosY = y();
-        d.PosX2 = x();
-        d.Text = text();
-        d.ForeColour = n();
-        const int32_t alignment = n();
-        if (row->second.op == Op::Label) {
-          d.DrawLabel(size, alignment);
-        } else {
-          d.DrawPictureLabel(size, alignment, n() & 7);
-        }
-        break;
-      }
-      case Op::Picture:
-        d.PosX = x();
-        d.PosY = y();
-        d.DrawPicture(n());
-        break;
-      case Op::Icon:
-        d.PosX = x();
-        d.PosY = y();
-        d.PicNo = n();
-        d.IconCols = n();
-        d.IconRows = n();
-        d.IconNo = n();
-        d.DrawIcon(d.PosX, d.PosY, d.IconNo, d.IconRows, d.IconCols, d.PicNo);
-        break;
-      case Op::BackgroundPicture: {
-        const int32_t slot = n() & 7;
-        d.PosX = x();
-        d.PosY = y();
-        const int32_t pn = n(), f = n();
-        d.Slots[static_cast<size_t>(slot)] = {d.PosX, d.PosY, pn};
-        if (f == 0) d.DrawPicture(pn);
-        break;
-      }
-      case Op::Cut: {
-        d.PosX = x();
-        d.PosY = y();
-        d.PicNo = n();
-        d.CutX = n();
-        d.CutY = n();
-        const int32_t w = n(), h = n();
-        d.DrawCut(d.CutX, d.CutY, w, h);
-        break;
-      }
-      case Op::Curve: {
-        const int32_t cx = x(), cy = y(), xp = n(), yn = n(), xn = n(), yp = n();
-        d.SetCurve(cx, cy, xp, yn, xn, yp);
-        break;
-      }
-      case Op::RedrawCurve:
-        d.DrawCurve();
-        break;
-      case Op::Sample:
-        d.PushSample(n());
-        break;
-      case Op::SampleAndDraw:
-        d.PushSample(n());
-        d.DrawCurve();
-        break;
-      case Op::Menu: {
-        const int32_t mx = x(), my = y();
-        int32_t v[10];
-        for (int32_t& value : v) value = n();
-        d.SetMenu(mx, my, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
-        break;
-      }
-      case Op::ShowMenu:
-        d.DrawMenu(Tgd::MenuRowsToDraw::All);
-        break;
-      case Op::SelectMenu:
-        d.SelectMenuRow(n());
-        break;
-      case Op::MenuRow:
-        if (n() == d.ItemDefining) {
-          d.ItemIcon = n();
-          d.Text = text();
-        }
-        break;
-      case Op::Button: {
-        const int32_t area = n(), x1 = x(), y1 = y(), x2 = x(), y2 = y(), t = n();
-        if (x1 < x2) d.SetTouchArea(Tgd::AreaKind::Button, area, x1, y1, x2, y2, t);
-        break;
-      }
-      case Op::IconSet: {
-        const int32_t pn = n(), xn = n(), yn = n();
-        d.SetIconSet(pn, xn, yn);
-        break;
-      }
-      case Op::IconButton: {
-        const int32_t area = n(), ax = x(), ay = y(), n1 = n(), n2 = n(), key = n();
-        d.SetTouchArea(Tgd::AreaKind::Icon, area, ax, ay, n1, n2, key);
-        break;
-      }
-      case Op::CutButton: {
-        const int32_t area = n(), ax = x(), ay = y(), w = n(), h = n(), bp1 = n(), bp2 = n(), key = n();
-        d.SetTouchArea(Tgd::AreaKind::Cut, area, ax, ay, w, h, bp1, bp2, key);
-        break;
-      }
-      case Op::InputBox: {
-        const int32_t hzm = n(), ix = x(), iy = y(), limit = x(), length = n(), mode = n(), c = n();
-        d.SetInputBox(hzm, ix, iy, limit, length, mode, c);
-        break;
-      }
-    }
+  const std::string name = StatementName(statement);
+  ReportLeft = ReportTop = ReportRight = ReportBottom = -1;
+  const auto& statements = Statements();
+  const auto found = statements.find(name);
+  if (found == statements.end()) {
+    BeginReading(statement, 1);
+  } else {
+    BeginReading(statement, ArgumentStart(name));
+    found->second(*this, Display);
   }
   // An inner statement (a menu's page) may have moved the parser on; the
   // report belongs to this statement.
   if (BoxKind(name) != 3) {
-    ReportLeft = d.AreaLeft;
-    ReportTop = d.AreaTop;
-    ReportRight = d.AreaRight;
-    ReportBottom = d.AreaBottom;
+    ReportLeft = Display.AreaLeft;
+    ReportTop = Display.AreaTop;
+    ReportRight = Display.AreaRight;
+    ReportBottom = Display.AreaBottom;
   }
 }
 

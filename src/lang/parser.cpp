@@ -48,6 +48,12 @@ std::string StatementName(std::string_view statement) {
   return std::string(statement.substr(0, end));
 }
 
+int32_t ArgumentStart(std::string_view name) {
+  if (name == "Qn" || name == "Sn") return 2;
+  if (name == "DRn") return 3;
+  return static_cast<int32_t>(name.size()) + 2;
+}
+
 bool IsGroupOpener(std::string_view name) { return name == "SXY" || name == "W8UE" || name == "CEUE"; }
 
 int Tcmd::ByteAt(int32_t position) const {
@@ -84,10 +90,18 @@ void Tcmd::ReadText() {
   }
 }
 
-void Tcmd::RunStatementList(std::string_view text) {
-  SplitStatementList(text, [this](const std::string& statement) {
+bool Tcmd::RunStatementList(std::string_view text) {
+  // Only a list that a statement runs (depth_ > 0) counts against its
+  // budget; in a list run from outside each statement has a budget of its
+  // own, so one that stopped leaves the next to run.
+  const bool insideStatement = depth_ > 0;
+  bool cut = false;
+  SplitStatementList(text, [&](const std::string& statement) {
+    if (cut) return;
     if (Runner) Runner(statement);
+    cut = insideStatement && ReportStopped;
   });
+  return !cut;
 }
 
 }  // namespace panelcraft

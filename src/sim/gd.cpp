@@ -1,6 +1,7 @@
 // The virtual display: palette, colour conversion, reading the ROM image and
 // the plain drawing operations.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -32,9 +33,9 @@ uint16_t Tgd::ToRgb565(int red, int green, int blue) {
   return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | ((blue & 0xFF) >> 3));
 }
 
-SurfaceColour Tgd::P(int32_t c) const {
-  return Palette[static_cast<size_t>(((c % PaletteSize) + PaletteSize) % PaletteSize)];
-}
+size_t Tgd::ColourIndex(int32_t c) { return static_cast<size_t>(((c % PaletteSize) + PaletteSize) % PaletteSize); }
+
+SurfaceColour Tgd::P(int32_t c) const { return Palette[ColourIndex(c)]; }
 
 void Tgd::InitPalette() {
   for (int i = 0; i < PaletteSize; ++i) Palette[i] = ToSurfaceColour(InitialPalette[i]);
@@ -71,6 +72,7 @@ void Tgd::ReloadFontHeader() {
 
 void Tgd::ReadImage(int64_t address, int n) {
   n = std::clamp(n, 0, ReadWindowSize);
+  work_ += 1 + static_cast<uint64_t>(n) / 8;
   if (address < 0) address = ImageEnd;
   const size_t size = rom_ ? rom_->Image.size() : 0;
   if (address < ImageEnd - n && static_cast<uint64_t>(address) + static_cast<uint64_t>(n) <= size) {
@@ -82,6 +84,7 @@ void Tgd::ReadImage(int64_t address, int n) {
 
 void Tgd::ReadColumn(int64_t address, int n) {
   n = std::clamp(n, 0, ColumnWindowSize);
+  work_ += 1 + static_cast<uint64_t>(n) / 8;
   const size_t size = rom_ ? rom_->Image.size() : 0;
   if (address >= 0 && address < ImageEnd - n && static_cast<uint64_t>(address) + static_cast<uint64_t>(n) <= size)
     std::memcpy(ColumnWindow.data(), rom_->Image.data() + address, static_cast<size_t>(n));
@@ -116,7 +119,19 @@ void Tgd::SetArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   AreaBottom = bottom;
 }
 
+void Tgd::SetPaletteColour(int32_t c, int32_t v) {
+  Palette[ColourIndex(c)] = ToSurfaceColour(static_cast<uint32_t>(v) & 0xFFFF);
+}
+
 void Tgd::Clear(int32_t c) { FillRect(0, 0, DisplayWidth, DisplayHeight, c); }
+
+void Tgd::ClearScreen(int32_t c) {
+  Clear(c);
+  for (TouchArea& area : TouchAreas) area.Width = 0;
+  InputMode = 0;
+  for (BackgroundSlot& slot : Slots) slot.Picture = 0;
+  SampleCount = 0;
+}
 
 void Tgd::OutlineRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
   // Four lines without end points: each sets the corner it starts from, so
@@ -127,35 +142,77 @@ void Tgd::OutlineRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c)
   LineTo(x2, y1, x1, y1, c);
 }
 
+int64_t Tgd::AreaOnSurface(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+  if (!surface_) return 0;
+  const int64_t w = std::min<int64_t>(right, surface_->Width()) - std::max<int64_t>(left, 0);
+  const int64_t h = std::min<int64_t>(bottom, surface_->Height()) - std::max<int64_t>(top, 0);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
 void Tgd::LineTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
-  if (surface_) surface_->Line(Clip(x1), Clip(y1), Clip(x2), Clip(y2), P(c));
+  if (!surface_) return;
+  // The surface steps along the line only where it lies on the surface.
+  const int64_t length = std::max(std::abs(int64_t{x2} - x1), std::abs(int64_t{y2} - y1));
+  work_ += 1 + static_cast<uint64_t>(std::min<int64_t>(length, int64_t{surface_->Width()} + surface_->Height()));
+  surface_->Line(Clip(x1), Clip(y1), Clip(x2), Clip(y2), P(c));
 }
 
 void Tgd::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t c) {
-  if (surface_) surface_->FillRect(left, top, right, bottom, P(c));
+  if (!surface_) return;
+  work_ += 1 + static_cast<uint64_t>(AreaOnSurface(left, top, right, bottom));
+  surface_->FillRect(left, top, right, bottom, P(c));
 }
 
-void Tgd::DrawBox() {
-  OutlineRect(PosX, PosY, PosX2, PosY2, ForeColour);
-  SetArea(PosX, PosY, PosX2, PosY2);
+void Tgd::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
+  PosX = x1;
+  PosY = y1;
+  PosX2 = x2;
+  PosY2 = y2;
+  ForeColour = c;
+  OutlineRect(x1, y1, x2, y2, c);
+  SetArea(x1, y1, x2, y2);
 }
 
-void Tgd::FillBox() {
-  FillRect(PosX, PosY, PosX2, PosY2, ForeColour);
-  SetArea(PosX, PosY, PosX2, PosY2);
+void Tgd::FillBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
+  PosX = x1;
+  PosY = y1;
+  PosX2 = x2;
+  PosY2 = y2;
+  ForeColour = c;
+  FillRect(x1, y1, x2, y2, c);
+  SetArea(x1, y1, x2, y2);
 }
 
-void Tgd::DrawWin8Box() {
-  const int32_t scheme = ForeColour;
-  ForeColour = scheme + 50;
-  FillBox();
-  ForeColour = scheme + 40;
-  DrawBox();
+void Tgd::DrawRoundBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r, int32_t c) {
+  Radius = r;
+  DrawBox(x1, y1, x2, y2, c);
 }
 
-void Tgd::DrawLine() { LineTo(PosX, PosY, PosX2, PosY2, ForeColour); }
+void Tgd::FillRoundBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r, int32_t c) {
+  Radius = r;
+  FillBox(x1, y1, x2, y2, c);
+}
 
-void Tgd::DrawPoint() { Put(PosX, PosY, P(ForeColour)); }
+void Tgd::DrawWin8Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t scheme) {
+  FillBox(x1, y1, x2, y2, scheme + 50);
+  DrawBox(x1, y1, x2, y2, scheme + 40);
+}
+
+void Tgd::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
+  PosX = x1;
+  PosY = y1;
+  PosX2 = x2;
+  PosY2 = y2;
+  ForeColour = c;
+  LineTo(x1, y1, x2, y2, c);
+}
+
+void Tgd::DrawPoint(int32_t x, int32_t y, int32_t c) {
+  PosX = x;
+  PosY = y;
+  ForeColour = c;
+  Put(x, y, P(c));
+}
 
 void Tgd::DrawCircle(int32_t x, int32_t y, int32_t r, int32_t c) {
   const SurfaceColour colour = P(c);
@@ -180,8 +237,11 @@ void Tgd::DrawCircle(int32_t x, int32_t y, int32_t r, int32_t c) {
 }
 
 void Tgd::FillCircle(int32_t x, int32_t y, int32_t r, int32_t c) {
-  if (surface_)
-    surface_->FillEllipse(Clip(int64_t{x} - r), Clip(int64_t{y} - r), Clip(int64_t{x} + r), Clip(int64_t{y} + r), P(c));
+  if (!surface_) return;
+  const int left = Clip(int64_t{x} - r), top = Clip(int64_t{y} - r), right = Clip(int64_t{x} + r),
+            bottom = Clip(int64_t{y} + r);
+  work_ += 1 + static_cast<uint64_t>(AreaOnSurface(left, top, right, bottom));
+  surface_->FillEllipse(left, top, right, bottom, P(c));
 }
 
 }  // namespace panelcraft

@@ -78,6 +78,18 @@ Char CharAt(std::string_view text, size_t i) {
   return {b, trail, 2};
 }
 
+// Walks the characters of a text as the display does: at most its first 127
+// bytes and up to a zero byte; a lead byte takes the byte after it as its
+// trail. `step` returns false to stop the walk.
+template <class Step>
+void ForEachCharacter(std::string_view text, Step step) {
+  for (size_t i = 0; i < text.size() && i < Tgd::MaxTextBytes && text[i] != 0;) {
+    const Char ch = CharAt(text, i);
+    i += ch.bytes;
+    if (!step(ch)) return;
+  }
+}
+
 }  // namespace
 
 bool Tgd::SmallFontLookup(int m, int lead, int trail, int64_t* glyphAddress, int32_t* width) {
@@ -86,6 +98,7 @@ bool Tgd::SmallFontLookup(int m, int lead, int trail, int64_t* glyphAddress, int
   for (int entry = 0; entry < 513; ++entry) {
     if (entry % entriesPerRead == 0) ReadImage(table + int64_t{entry} * 4, ReadWindowSize);
     const uint8_t* e = &ReadWindow[static_cast<size_t>(entry % entriesPerRead) * 4];
+    ++work_;
     if (e[0] == 0xFF) return false;
     if (lead == 0 ? e[1] == trail : (e[0] == lead && e[1] == trail)) {
       *width = e[0];
@@ -141,6 +154,7 @@ void Tgd::PaintGlyph(int m, int n) {
   if (!surface_) return;
   const int b = ColumnBytes(m), dots = ColumnDots(m);
   const SurfaceColour ink = P(ForeColour), paper = P(BackColour);
+  work_ += static_cast<uint64_t>(n) * static_cast<uint64_t>(dots);
   // Only the part on the surface is visited; bytes beyond the read window
   // (glyphs larger than it) count as clear.
   const int64_t x0 = PosX, y0 = PosY;
@@ -192,8 +206,7 @@ void Tgd::DrawText(int m) {
   AreaBottom = PosY + m;
   TextEndX = 0;
   const std::string text = Text;
-  for (size_t i = 0; i < text.size() && i < MaxTextBytes && text[i] != 0;) {
-    const Char ch = CharAt(text, i);
+  ForEachCharacter(text, [&](const Char& ch) {
     if (ch.lead != 0) {
       DrawGlyph(m, ch.lead, ch.code);
       PosX += m;
@@ -206,10 +219,9 @@ void Tgd::DrawText(int m) {
       }
       PosX += CharWidth;
     }
-    i += ch.bytes;
     TextEndX = AreaRight = PosX;
-    if (RightLimitCuts() && RightLimit < PosX) break;
-  }
+    return !(RightLimitCuts() && RightLimit < PosX);
+  });
   RightLimit = 0;
 }
 
@@ -225,8 +237,7 @@ void Tgd::DrawParagraph(int m, int32_t right, int32_t lw) {
     AreaBottom = PosY + m;
   };
   const std::string text = Text;
-  for (size_t i = 0; i < text.size() && i < MaxTextBytes && text[i] != 0;) {
-    const Char ch = CharAt(text, i);
+  ForEachCharacter(text, [&](const Char& ch) {
     if (ch.lead != 0) {
       if (int64_t{PosX} >= int64_t{right} - m) wrap();
       DrawGlyph(m, ch.lead, ch.code);
@@ -241,14 +252,13 @@ void Tgd::DrawParagraph(int m, int32_t right, int32_t lw) {
         PosX += CharWidth;
       }
     }
-    i += ch.bytes;
-  }
+    return true;
+  });
 }
 
 int32_t Tgd::TextWidth(int m, std::string_view text) {
   int64_t total = 0;
-  for (size_t i = 0; i < text.size() && i < MaxTextBytes && text[i] != 0;) {
-    const Char ch = CharAt(text, i);
+  ForEachCharacter(text, [&](const Char& ch) {
     if (ch.lead != 0) {
       total += m;
     } else {
@@ -261,8 +271,8 @@ int32_t Tgd::TextWidth(int m, std::string_view text) {
       }
       total += CharWidth;
     }
-    i += ch.bytes;
-  }
+    return true;
+  });
   return static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
 }
 
@@ -296,7 +306,7 @@ void Tgd::DrawOverlayGlyph(int m, int32_t slot, int lead, int trail) {
     return;
   }
   const PictureEntry pic = ReadPictureEntry(s.Picture);
-  if (pic.Width > 1024 || pic.Height > 1024 || pic.Address >= ImageEnd) return;
+  if (!pic.Fits() || !pic.HasData()) return;
   int64_t n = FetchGlyphAdvance(m, lead, trail);
   if (!(s.Y <= PosY && s.X <= PosX && int64_t{PosX} + n < int64_t{s.X} + pic.Width &&
         int64_t{PosY} + m <= int64_t{s.Y} + pic.Height)) {
@@ -326,14 +336,12 @@ void Tgd::DrawOverlayText(int m, int32_t slot) {
   AreaTop = PosY;
   AreaBottom = PosY + m;
   const std::string text = Text;
-  for (size_t i = 0; i < text.size() && i < MaxTextBytes && text[i] != 0;) {
-    const Char ch = CharAt(text, i);
+  ForEachCharacter(text, [&](const Char& ch) {
     DrawOverlayGlyph(m, slot, ch.lead, ch.code);
     PosX += ch.lead != 0 ? m : CharWidth;
-    i += ch.bytes;
     AreaRight = PosX;
-    if (RightLimitCuts() && RightLimit < PosX) break;
-  }
+    return !(RightLimitCuts() && RightLimit < PosX);
+  });
   RightLimit = 0;
 }
 
@@ -378,13 +386,14 @@ void Tgd::PaintColumn(int64_t x, int64_t y, int count) {
 }
 
 void Tgd::DrawPicture(int32_t pn) {
-  if (pn < 0 || pn >= 512) return;
+  if (pn < 0 || pn >= PictureNumbers) return;
   const PictureEntry pic = ReadPictureEntry(pn);
-  if (pic.Width > 1024 || pic.Height > 1024) return;
+  if (!pic.Fits()) return;
   SetArea(PosX, PosY, PosX + pic.Width, PosY + pic.Height);
-  if (pic.Address >= ImageEnd || !surface_) return;
+  if (!pic.HasData() || !surface_) return;
   // Column by column from the top, the data read 512 bytes at a time.
   const int64_t total = int64_t{pic.Width} * pic.Height;
+  work_ += static_cast<uint64_t>(total);
   const int64_t x0 = PosX, y0 = PosY;
   const int sw = surface_->Width(), sh = surface_->Height();
   int64_t x = 0, y = 0;
@@ -406,11 +415,12 @@ void Tgd::DrawPicture(int32_t pn) {
 
 void Tgd::DrawIcon(int32_t x, int32_t y, int32_t n, int32_t rows, int32_t cols, int32_t pn) {
   const PictureEntry pic = ReadPictureEntry(pn);
-  if (pic.Width > 1024 || pic.Height > 1024 || cols <= 0 || rows <= 0) return;
+  if (!pic.Fits() || cols <= 0 || rows <= 0) return;
   const int32_t iw = pic.Width / cols, ih = pic.Height / rows;
   const int64_t r = n / cols, q = n % cols;
   SetArea(x, y, x + iw, y + ih);
-  if (pic.Address >= ImageEnd) return;
+  if (!pic.HasData()) return;
+  work_ += static_cast<uint64_t>(std::max(iw, 0)) * static_cast<uint64_t>(std::max(ih, 0));
   for (int32_t i = 0; i < iw; ++i) {
     const int64_t column = pic.Address + ((q * iw + i) * pic.Height + r * ih) * 2;
     // Icons taller than the read window are read in several pieces.
@@ -425,11 +435,12 @@ void Tgd::DrawIcon(int32_t x, int32_t y, int32_t n, int32_t rows, int32_t cols, 
 void Tgd::DrawCut(int32_t cx, int32_t cy, int32_t w, int32_t h) {
   if (PicNo == 0) return;
   const PictureEntry pic = ReadPictureEntry(PicNo);
-  if (pic.Width > 1024 || pic.Height > 1024 || pic.Width < int64_t{cx} + w || pic.Height < int64_t{cy} + h) return;
+  if (!pic.Fits() || pic.Width < int64_t{cx} + w || pic.Height < int64_t{cy} + h) return;
   PosX2 = PosX + w;
   PosY2 = PosY + h;
   SetArea(PosX, PosY, PosX + w, PosY + h);
-  if (pic.Address >= ImageEnd) return;
+  if (!pic.HasData()) return;
+  work_ += static_cast<uint64_t>(std::max(w, 0)) * static_cast<uint64_t>(std::max(h, 0));
   // Every row of the cut is drawn, reading each column in pieces that fit
   // the read window.
   for (int32_t k = 0; k < w; ++k) {
@@ -440,6 +451,87 @@ void Tgd::DrawCut(int32_t cx, int32_t cy, int32_t w, int32_t h) {
       PaintColumn(int64_t{PosX} + k, int64_t{PosY} + j, count);
     }
   }
+}
+
+// ---- The statements ------------------------------------------------------------
+
+void Tgd::ShowText(int m, int32_t x, int32_t y, std::string text, int32_t c, int32_t rightLimit) {
+  PosX = x;
+  PosY = y;
+  Text = std::move(text);
+  ForeColour = c;
+  RightLimit = rightLimit;
+  DrawText(m);
+}
+
+void Tgd::ShowOverlayText(int m, int32_t slot, int32_t x, int32_t y, std::string text, int32_t c, int32_t rightLimit) {
+  OverlaySlot = slot;
+  PosX = x;
+  PosY = y;
+  Text = std::move(text);
+  ForeColour = c;
+  RightLimit = rightLimit;
+  DrawOverlayText(m, slot);
+}
+
+void Tgd::ShowParagraph(int m, int32_t x, int32_t y, int32_t right, int32_t lw, std::string text, int32_t c) {
+  PosX = x;
+  PosY = y;
+  Text = std::move(text);
+  ForeColour = c;
+  RightLimit = 0;
+  DrawParagraph(m, right, lw);
+}
+
+void Tgd::ShowLabel(int m, int32_t x1, int32_t y, int32_t x2, std::string text, int32_t c, int32_t alignment) {
+  PosX = x1;
+  PosY = y;
+  PosX2 = x2;
+  Text = std::move(text);
+  ForeColour = c;
+  DrawLabel(m, alignment);
+}
+
+void Tgd::ShowPictureLabel(int m, int32_t x1, int32_t y, int32_t x2, std::string text, int32_t c, int32_t alignment,
+                           int32_t slot) {
+  PosX = x1;
+  PosY = y;
+  PosX2 = x2;
+  Text = std::move(text);
+  ForeColour = c;
+  DrawPictureLabel(m, alignment, slot);
+}
+
+void Tgd::ShowPicture(int32_t x, int32_t y, int32_t pn) {
+  PosX = x;
+  PosY = y;
+  DrawPicture(pn);
+}
+
+void Tgd::SetBackgroundPicture(int32_t slot, int32_t x, int32_t y, int32_t pn, bool draw) {
+  PosX = x;
+  PosY = y;
+  Slots[static_cast<size_t>(slot & 7)] = {x, y, pn};
+  if (draw) DrawPicture(pn);
+}
+
+void Tgd::ShowIcon(int32_t x, int32_t y, int32_t pn, int32_t cols, int32_t rows, int32_t n) {
+  PosX = x;
+  PosY = y;
+  PicNo = pn;
+  IconCols = cols;
+  IconRows = rows;
+  IconNo = n;
+  DrawIcon(x, y, n, rows, cols, pn);
+}
+
+void Tgd::ShowCut(int32_t x, int32_t y, int32_t pn, int32_t cx, int32_t cy, int32_t w, int32_t h) {
+  PosX = x;
+  PosY = y;
+  PicNo = pn;
+  CutX = cx;
+  CutY = cy;
+  DrawCut(cx, cy, w, h);
 }
 
 }  // namespace panelcraft

@@ -7,44 +7,29 @@
 
 namespace panelcraft {
 
-namespace {
+void Tgd::SetButton(int32_t n, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t type) {
+  if (x1 >= x2) return;
+  TouchArea area = TouchAreas[static_cast<size_t>(TouchSlot(n))];  // a button keeps the slot's key
+  area.XWord = x1;
+  area.YWord = y1;
+  area.Width = x2 - x1;
+  area.Height = y2 - y1;
+  area.Type = type;
+  PlaceTouchArea(n, area);
+}
 
-// A menu with more rows than this draws only its first rows: no display is
-// tall enough to show more, and each row runs the menu's page once.
-constexpr int32_t kMaxMenuRowsDrawn = 128;
+void Tgd::SetIconButton(int32_t n, int32_t x, int32_t y, int32_t n1, int32_t n2, int32_t key) {
+  PlaceTouchArea(n, {static_cast<int32_t>(x + int64_t{n1} * 1024), static_cast<int32_t>(y + int64_t{n2} * 1024),
+                     IconWidth, IconHeight, 5, key});
+}
 
-}  // namespace
+void Tgd::SetCutButton(int32_t n, int32_t x, int32_t y, int32_t w, int32_t h, int32_t bp1, int32_t bp2, int32_t key) {
+  PlaceTouchArea(n, {x + (bp1 & 7) * 1024, y + (bp2 & 7) * 1024, w, h, 6, key});
+}
 
-void Tgd::SetTouchArea(AreaKind kind, int32_t n, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
-                       int32_t g) {
-  const int32_t k = (n - 1) & 31;
-  TouchArea& area = TouchAreas[static_cast<size_t>(k)];
-  switch (kind) {
-    case AreaKind::Button:  // x1, y1, x2, y2, t
-      if (a >= c) return;
-      area.XWord = a;
-      area.YWord = b;
-      area.Width = c - a;
-      area.Height = d - b;
-      area.Type = e;
-      break;
-    case AreaKind::Icon:  // x, y, n1, n2, key
-      area.XWord = static_cast<int32_t>(a + int64_t{c} * 1024);
-      area.YWord = static_cast<int32_t>(b + int64_t{d} * 1024);
-      area.Width = IconWidth;
-      area.Height = IconHeight;
-      area.Type = 5;
-      area.Key = e;
-      break;
-    case AreaKind::Cut:  // x, y, w, h, bp1, bp2, key
-      area.XWord = a + (e & 7) * 1024;
-      area.YWord = b + (f & 7) * 1024;
-      area.Width = c;
-      area.Height = d;
-      area.Type = 6;
-      area.Key = g;
-      break;
-  }
+void Tgd::PlaceTouchArea(int32_t n, const TouchArea& area) {
+  const int32_t k = TouchSlot(n);
+  TouchAreas[static_cast<size_t>(k)] = area;
   DrawTouchArea(k + 1);
 }
 
@@ -101,7 +86,7 @@ void Tgd::DrawTouchArea(int32_t n) {
 
 void Tgd::SetIconSet(int32_t pn, int32_t xn, int32_t yn) {
   const PictureEntry pic = ReadPictureEntry(pn);
-  if (pic.Width > 1024 || pic.Height > 1024 || xn <= 0 || yn <= 0) return;
+  if (!pic.Fits() || xn <= 0 || yn <= 0) return;
   IconWidth = pic.Width / xn;
   IconHeight = pic.Height / yn;
   IconSetPic = pn;
@@ -109,23 +94,30 @@ void Tgd::SetIconSet(int32_t pn, int32_t xn, int32_t yn) {
   IconSetRows = yn;
 }
 
-void Tgd::SetMenu(int32_t x1, int32_t y1, int32_t w, int32_t h, int32_t pw, int32_t ax1, int32_t ax2, int32_t hzm,
-                  int32_t yn, int32_t max, int32_t pg, int32_t go) {
-  MenuX = x1;
-  MenuY = y1;
-  MenuWidth = w;
-  MenuRowHeight = h;
-  MenuIconSize = pw;
-  MenuIconX = ax1;
-  MenuTextX = ax2;
-  MenuFont = hzm;
-  MenuReserved = yn;
-  MenuRows = max;
-  MenuPage = pg;
-  MenuGo = go;
+void Tgd::SetMenu(const MenuSettings& menu) {
+  MenuX = menu.X;
+  MenuY = menu.Y;
+  MenuWidth = menu.Width;
+  MenuRowHeight = menu.RowHeight;
+  MenuIconSize = menu.IconSize;
+  MenuIconX = menu.IconX;
+  MenuTextX = menu.TextX;
+  MenuFont = menu.Font;
+  MenuReserved = menu.Reserved;
+  MenuRows = menu.Rows;
+  MenuPage = menu.Page;
+  MenuGo = menu.Go;
   MenuCurrent = 0;
-  const int32_t height = static_cast<int32_t>(std::clamp<int64_t>(int64_t{max} * h, INT32_MIN / 2, INT32_MAX / 2));
-  CoverArea(x1, y1, x1 + w, y1 + height);
+  CoverArea(MenuX, MenuY, MenuX + MenuWidth, MenuY + MenuHeight());
+}
+
+int32_t Tgd::MenuHeight() const {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{MenuRows} * MenuRowHeight, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+void Tgd::DefineMenuRow(int32_t pn, std::string text) {
+  ItemIcon = pn;
+  Text = std::move(text);
 }
 
 void Tgd::SelectMenuRow(int32_t n) {
@@ -143,25 +135,22 @@ void Tgd::DrawMenu(MenuRowsToDraw mode) {
     ~Depth() { --depth; }
   } depth(menuDepth_);
 
+  // The page runs once before the rows and once for each row, where its
+  // "MDF" statement of that row defines the row's icon and text. When the
+  // statement that draws the menu has spent its budget, the list comes back
+  // cut short and the drawing stops there.
   const std::string page = PageSource ? PageSource(MenuPage) : std::string();
-  auto runPage = [&] {
-    if (RunList) RunList(page);
-  };
-  runPage();
-  const int32_t rows = std::min(MenuRows, kMaxMenuRowsDrawn);
-  for (int32_t i = 0; i < rows; ++i) {
+  auto runPage = [&] { return !RunList || RunList(page); };
+  bool whole = runPage();
+  const int32_t rows = std::min(MenuRows, MaxMenuRowsDrawn);
+  for (int32_t i = 0; whole && i < rows; ++i) {
     if (mode != MenuRowsToDraw::All && i != MenuCurrent && i != MenuPrevious) continue;
     const int32_t rowY = static_cast<int32_t>(
         std::clamp<int64_t>(int64_t{MenuY} + int64_t{i} * MenuRowHeight, INT32_MIN / 2, INT32_MAX / 2));
     ItemDefining = i + 1;
-    runPage();
+    if (!(whole = runPage())) break;
     const int32_t colour = i == MenuCurrent ? 61 : 60;
-    PosX = MenuX;
-    PosY = rowY;
-    PosX2 = MenuX + MenuWidth;
-    PosY2 = rowY + MenuRowHeight;
-    ForeColour = colour;
-    FillBox();
+    FillBox(MenuX, rowY, MenuX + MenuWidth, rowY + MenuRowHeight, colour);
     BackColour = colour;
     const int32_t t = MenuFont < MenuRowHeight ? (MenuRowHeight - MenuFont) / 2 : 0;
     PosX = MenuX + MenuTextX;
@@ -173,18 +162,16 @@ void Tgd::DrawMenu(MenuRowsToDraw mode) {
     PosY = rowY + u;
     DrawPicture(ItemIcon);
   }
-  const int32_t height =
-      static_cast<int32_t>(std::clamp<int64_t>(int64_t{MenuRows} * MenuRowHeight, INT32_MIN / 2, INT32_MAX / 2));
-  CoverArea(MenuX, MenuY, MenuX + MenuWidth, MenuY + height);
+  CoverArea(MenuX, MenuY, MenuX + MenuWidth, MenuY + MenuHeight());
 }
 
-void Tgd::SetCurve(int32_t x1, int32_t y1, int32_t xp, int32_t yn, int32_t xn, int32_t yp) {
-  CurveX = x1;
-  CurveY = y1;
-  CellWidth = xp;
-  CurveRows = yn;
-  CurveCols = xn;
-  CellHeight = yp;
+void Tgd::SetCurve(const CurveSettings& curve) {
+  CurveX = curve.X;
+  CurveY = curve.Y;
+  CellWidth = curve.CellWidth;
+  CurveRows = curve.Rows;
+  CurveCols = curve.Cols;
+  CellHeight = curve.CellHeight;
   std::fill_n(Samples.begin(), MaxCurveWidth, uint8_t{0});
   SampleCount = 0;
   DrawCurve();
@@ -256,16 +243,16 @@ void Tgd::DrawCurve() {
   }
 }
 
-void Tgd::SetInputBox(int32_t hzm, int32_t x1, int32_t y1, int32_t limitX, int32_t length, int32_t mode, int32_t c) {
-  InputFont = hzm;
+void Tgd::SetInputBox(const InputSettings& input) {
+  InputFont = input.Font;
   InputText.clear();
-  InputX = x1;
-  InputY = y1;
-  InputLimitX = limitX;
-  InputLength = length & 15;
-  InputMode = mode;
-  InputColour = c;
-  CoverArea(x1, y1, limitX, y1 + hzm);
+  InputX = input.X;
+  InputY = input.Y;
+  InputLimitX = input.LimitX;
+  InputLength = input.Length & 15;
+  InputMode = input.Mode;
+  InputColour = input.Colour;
+  CoverArea(InputX, InputY, InputLimitX, InputY + InputFont);
 }
 
 }  // namespace panelcraft

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 #include <vector>
 
 #include "base/files.h"
@@ -33,15 +32,17 @@ std::vector<uint8_t> RgbRow(const Surface& surface, int y) {
 
 }  // namespace
 
-std::string EncodePng(const Surface& surface) {
-  if (surface.Width() == 0 || surface.Height() == 0) throw std::invalid_argument("an empty picture has no PNG form");
+Result<std::string> EncodePng(const Surface& surface) {
+  if (surface.Width() == 0 || surface.Height() == 0)
+    return Result<std::string>::Failure("an empty picture has no PNG form");
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) throw std::runtime_error("PNG encoder unavailable");
+  if (!png) return Result<std::string>::Failure("the PNG encoder is unavailable");
   png_infop info = png_create_info_struct(png);
+  // libpng reports its errors by jumping back here.
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("PNG encoding failed");
+    return Result<std::string>::Failure("the PNG encoder failed");
   }
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(surface.Width()), static_cast<png_uint_32>(surface.Height()), 8,
@@ -65,10 +66,13 @@ std::string EncodePpm(const Surface& surface) {
   return out;
 }
 
-void WriteSurfacePicture(const std::filesystem::path& path, const Surface& surface) {
+Status WriteSurfacePicture(const std::filesystem::path& path, const Surface& surface) {
   std::string ext = path.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  WriteFileReplacing(path, ext == ".ppm" ? EncodePpm(surface) : EncodePng(surface));
+  if (ext == ".ppm") return SaveFileReplacing(path, EncodePpm(surface));
+  const Result<std::string> png = EncodePng(surface);
+  if (!png) return Status::Failure(FileErrorText("cannot write", path, png.Message()));
+  return SaveFileReplacing(path, *png);
 }
 
 }  // namespace panelcraft

@@ -182,6 +182,18 @@ TEST_F(PtyTest, SendAndLineTest) {
   EXPECT_FALSE(Has(r, "串口屏连接正常!"));
 }
 
+TEST_F(PtyTest, SdRomDataTakesTheMemorySizeFromTheDisplay) {
+  ASSERT_EQ(Cli("project new Demo").code, 0);
+  Result r = Cli("sd rom");  // no display on the first port
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_TRUE(Has(r, "需要先连接串口屏,才能生成!")) << r.out;
+  Emulator display(dir / "display", {"--memory", "4"});
+  r = Cli("sd rom --port " + display.Name());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(Has(r, "memory: 4 MB\n")) << r.out;
+  EXPECT_EQ(fs::file_size(dir / "home/sd/rom.sbin"), 4u * 1048576);
+}
+
 TEST_F(PtyTest, TheDisplayDrawsWhatTheSimulatorDrawsOnceItHoldsTheImage) {
   ASSERT_EQ(Cli("project new Demo").code, 0);
   const fs::path screen = dir / "screen.png";

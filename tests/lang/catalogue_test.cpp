@@ -212,25 +212,31 @@ TEST(Catalogue, NamesWithoutAnEntryGiveNothing) {
 
 TEST(Catalogue, AddEntryOverwritesFieldsAndAddsACaptionEachTime) {
   Tcmd cmd;
-  cmd.AddEntry(2, 8, "TAB", "no colon here", "TAB(1)", "a:int:x:y|b:c:", "r");
-  cmd.AddEntry(5, 8, "TAB", Gbk("表格:TAB(a,b);"), "TAB(2)", "", "");
+  EXPECT_TRUE(cmd.AddEntry(2, 8, "TAB", "no colon here", "TAB(1)", "a:int:x:y|b:c:", "r"));
+  EXPECT_TRUE(cmd.AddEntry(5, 8, "TAB", Gbk("表格:TAB(a,b);"), "TAB(2)", "", ""));
   EXPECT_EQ(cmd.CategoryCount(8), 2);
   EXPECT_EQ(cmd.CategoryItem(8, 0), "TAB");
   EXPECT_EQ(cmd.CategoryItem(8, 1), Gbk("表格:TAB"));
   EXPECT_EQ(cmd.BoxKind("TAB"), 5);
   EXPECT_EQ(cmd.DefaultStatement("TAB"), "TAB(2)");
   EXPECT_EQ(cmd.ParameterList("TAB"), "");
-  EXPECT_THROW(cmd.AddEntry(1, 20, "X", "", "", "", ""), std::out_of_range);
+  // A category outside the 20 slots is refused, and nothing is added.
+  const Status refused = cmd.AddEntry(1, 20, "X", "", "", "", "");
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.Message().find("category 20"), std::string::npos) << refused.Message();
+  EXPECT_EQ(cmd.BoxKind("X"), 0);
+  EXPECT_FALSE(cmd.AddEntry(1, -1, "X", "", "", "", ""));
   // Rebuilding starts the palette afresh.
-  cmd.OriginX = 7;
+  cmd.RunStatement("SXY(7,8)");
   cmd.BuildCatalogue();
   EXPECT_EQ(cmd.CategoryCount(8), 0);
-  EXPECT_EQ(cmd.OriginX, 0);
+  EXPECT_EQ(cmd.OriginX(), 0);
+  EXPECT_EQ(cmd.OriginY(), 0);
 }
 
 TEST(Catalogue, ParameterLinesSplitAtTheirFirstTwoColons) {
   Tcmd cmd;
-  cmd.AddEntry(3, 8, "TAB", "", "", "a:int:x:y|b:c:|c", "");
+  ASSERT_TRUE(cmd.AddEntry(3, 8, "TAB", "", "", "a:int:x:y|b:c:|c", ""));
   const std::vector<CatalogueParameter> p = cmd.Parameters("TAB");
   ASSERT_EQ(p.size(), 3u);
   EXPECT_EQ(p[0].Kind, "int");

@@ -84,6 +84,20 @@ TEST(StatementName, Cases) {
   for (const Case& c : cases) EXPECT_EQ(StatementName(c.text), c.name) << c.text;
 }
 
+TEST(StatementName, ArgumentsStartJustAfterTheName) {
+  struct Case {
+    const char* statement;
+    int32_t first;  // the first number read from there
+  } cases[] = {
+      {"BOX(7,1)", 7}, {"PL(8,1)", 8}, {"DS12(9,0)", 9}, {"Q128", 128}, {"S5", 5}, {"DR2", 2}, {"USET(6)", 6},
+  };
+  Tcmd cmd;
+  for (const Case& c : cases) {
+    cmd.BeginReading(c.statement, ArgumentStart(StatementName(c.statement)));
+    EXPECT_EQ(cmd.ReadNumber(), c.first) << c.statement;
+  }
+}
+
 TEST(StatementName, GroupOpeners) {
   for (const char* name : {"SXY", "W8UE", "CEUE"}) EXPECT_TRUE(IsGroupOpener(name)) << name;
   for (const char* name : {"sxy", "SXY(0,0)", "BOX", ""}) EXPECT_FALSE(IsGroupOpener(name)) << name;
@@ -161,8 +175,7 @@ TEST(ReadArguments, PositionsAndOrigin) {
   EXPECT_EQ(cmd.LastText, std::string(103, 'b'));
   EXPECT_EQ(cmd.ReadPos, 4 + 103);
   // Coordinates add the origin, plain numbers do not.
-  cmd.OriginX = 160;
-  cmd.OriginY = 120;
+  cmd.Display.SetOrigin(160, 120);
   EXPECT_EQ(ReadAll(cmd, "BOX(0,0,10,10,1)", "xyxyn"), "160|120|170|130|1");
   // Reading before the start or far past the end yields nothing.
   cmd.BeginReading("BOX(1)", -3);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/global.h"
+#include "lang/display_view.h"
 #include "sim/sim_fixture.h"
 #include "support/temp_dir.h"
 
@@ -204,10 +205,34 @@ TEST_F(DisplayTest, StatementListsRunInOrder) {
   EXPECT_EQ(Count(4), 100);
 }
 
+TEST(DisplayView, ViewsOfOneImageKeepTheirOwnState) {
+  auto rom = std::make_unique<Trom>();
+  std::copy_n("\xAE\x5F\x01\x00\x02\x00", 6, rom->Image.begin() + 0x1000);
+  rom->Image[0x1000 + 126] = 0x5E;
+  rom->Image[0x1000 + 127] = 0xAF;
+  auto pages = [](int n) { return n == 2 ? std::string("MDF(1,0,'a');") : std::string(); };
+  DisplayView a(*rom, pages, 64, 48), b(*rom, pages, 32, 16);
+  for (const DisplayView* v : {&a, &b}) EXPECT_EQ(v->Cmd.Display.Hz24Base, 0x100);  // the header, read at once
+
+  for (const char* s : {"SCC(1,31)", "SXY(5,6)", "BTN(1,0,0,10,10,1)", "BPIC(1,0,0,3,1)",
+                        "MENU(0,0,20,5,0,0,0,0,0,2,2,0)", "MSHW", "DQX(0,0,2,2,2,2)", "Q7"})
+    a.Cmd.RunStatement(s);
+  EXPECT_EQ(a.Cmd.Display.MenuRows, 2);
+  const Tgd& d = b.Cmd.Display;
+  EXPECT_EQ(d.Palette[1], Tgd::ToSurfaceColour(0xF800));
+  EXPECT_EQ(b.Cmd.OriginX(), 0);
+  EXPECT_EQ(d.TouchAreas[0].Width, 0);
+  EXPECT_EQ(d.Slots[1].Picture, 0);
+  EXPECT_EQ(d.MenuRows, 0);
+  EXPECT_EQ(d.SampleCount, 0);
+  EXPECT_EQ(b.Cmd.DisplayWidth(), 32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(b.Screen.Pixel(x, y), SurfaceColour{}) << x << "," << y;
+}
+
 TEST_F(DisplayTest, NoSurfaceAndNoRomDrawNothingAndNeverFault) {
   Tcmd alone;
-  alone.DisplayWidth = 100;
-  alone.DisplayHeight = 100;
+  alone.SetDisplaySize(100, 100);
   for (const char* s : {"CLS(1)", "BOX(0,0,10,10,1)", "DS16(0,0,'ab',1)", "PIC(0,0,1)", "DQX(0,0,10,10,10,10)"})
     alone.RunStatement(s);
   EXPECT_EQ(alone.ReportRight, 100);  // the curve's area

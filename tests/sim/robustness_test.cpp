@@ -106,8 +106,7 @@ TEST_F(RobustnessTest, MalformedAndExtremeStatements) {
     cmd.RunStatement(s);
   }
   RunList("CLS(0);BOX(0,0,10,10,1);;;';;'");
-  cmd.DisplayWidth = 99999;  // larger than the surface
-  cmd.DisplayHeight = 99999;
+  cmd.SetDisplaySize(99999, 99999);  // larger than the surface
   Run("CLS(1)");
   EXPECT_EQ(Count(1), W * H);
 }

@@ -82,6 +82,14 @@ TEST_F(SimCliTest, RenderRunsAPageOfTheWorkspace) {
   EXPECT_EQ(PpmPixel(ppm, 40, 29, 2), "32,112,232");  // colour 61, the selected row
   EXPECT_EQ(PpmPixel(ppm, 40, 29, 7), "32,36,32");    // colour 60
   EXPECT_EQ(Run("render 0").code, 2);
+
+  // A menu whose page shows the menu again stops drawing, and says so.
+  std::string menus;
+  for (int i = 0; i < 204; ++i) menus += "MSHW;";
+  ASSERT_EQ(Run("pages store 4", menus).code, 0);
+  r = Run("run 'MENU(0,0,10,1,0,0,0,0,0,128,4,0)' MSHW 'BOX(0,0,1,1,1)'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "MSHW: the menu stopped drawing: its pages ran more than one statement may\n");
 }
 
 }  // namespace

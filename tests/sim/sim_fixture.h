@@ -32,8 +32,7 @@ class SimTest : public ::testing::Test {
   SimTest() : rom(std::make_unique<Trom>()), surface(W, H) {
     cmd.Display.SetRom(rom.get());
     cmd.Display.SetSurface(&surface);
-    cmd.DisplayWidth = W;
-    cmd.DisplayHeight = H;
+    cmd.SetDisplaySize(W, H);
     cmd.Display.PageSource = [this](int n) { return pages.count(n) ? pages[n] : std::string(); };
   }
 

@@ -4,6 +4,7 @@
 
 #include "sim/image_output.h"
 #include "sim/surface.h"
+#include "support/temp_dir.h"
 
 namespace panelcraft {
 namespace {
@@ -40,7 +41,9 @@ TEST(Surface, PngAndPpmHoldThePixels) {
   s.SetPixel(2, 1, {1, 2, 3});
   EXPECT_EQ(EncodePpm(s), std::string("P6\n3 2\n255\n\xF8\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x01\x02\x03", 29));
 
-  const std::string png = EncodePng(s);
+  const Result<std::string> encoded = EncodePng(s);
+  ASSERT_TRUE(encoded) << encoded.Message();
+  const std::string& png = *encoded;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
@@ -51,7 +54,26 @@ TEST(Surface, PngAndPpmHoldThePixels) {
   EXPECT_EQ(image.height, 2u);
   EXPECT_EQ(pixels, (std::vector<uint8_t>{248, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3}));
 
-  EXPECT_THROW(EncodePng(Surface(0, 0)), std::invalid_argument);
+  EXPECT_FALSE(EncodePng(Surface(0, 0)));
+}
+
+TEST(Surface, PictureFilesAndTheirFailures) {
+  test::TempDir dir;
+  Surface s(2, 1);
+  s.SetPixel(1, 0, {8, 4, 8});
+  ASSERT_TRUE(WriteSurfacePicture(dir / "a.PPM", s));
+  EXPECT_EQ(test::ReadFile(dir / "a.PPM"), EncodePpm(s));
+  ASSERT_TRUE(WriteSurfacePicture(dir / "a.png", s));
+  EXPECT_EQ(test::ReadFile(dir / "a.png").substr(1, 3), "PNG");
+
+  // The failure names the file: a folder that is missing, and a picture
+  // without pixels.
+  for (const std::filesystem::path& path : {dir / "missing" / "b.png", dir / "c.png"}) {
+    const Status written = WriteSurfacePicture(path, path.filename() == "b.png" ? s : Surface(0, 3));
+    EXPECT_FALSE(written) << path;
+    EXPECT_NE(written.Message().find(path.filename().string()), std::string::npos) << written.Message();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "c.png"));
 }
 
 }  // namespace

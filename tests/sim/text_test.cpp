@@ -122,18 +122,13 @@ TEST_F(TextTest, LargerSizesUseFullFontsSmallFontOrFallBackToSixteenDots) {
 TEST_F(TextTest, AtMost127BytesButTheLastCharacterWhole) {
   PutAscii16Solid('A');
   PutHz16Solid(Gbk("中"));
+  // Longer texts than a statement can carry, handed to the display directly.
   Tgd& d = cmd.Display;
-  d.ForeColour = 1;
-  d.Text = std::string(130, 'A');
-  d.DrawText(16);
+  d.ShowText(16, 0, 0, std::string(130, 'A'), 1, 0);
   EXPECT_EQ(d.AreaRight, 127 * 8);
-  d.PosX = 0;
-  d.Text = std::string(126, 'A') + Gbk("中");
-  d.DrawText(16);
+  d.ShowText(16, 0, 0, std::string(126, 'A') + Gbk("中"), 1, 0);
   EXPECT_EQ(d.AreaRight, 126 * 8 + 16);
-  d.PosX = 0;
-  d.Text = std::string("AB\0AB", 5);
-  d.DrawText(16);
+  d.ShowText(16, 0, 0, std::string("AB\0AB", 5), 1, 0);
   EXPECT_EQ(d.AreaRight, 16);
 }
 

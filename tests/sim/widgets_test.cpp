@@ -142,6 +142,76 @@ TEST_F(MenuTest, MenusWithoutAPageAndPagesThatShowMenus) {
   EXPECT_TRUE(Is(9, 0, 61));
 }
 
+// A menu's page runs once and then again for each row; a page made of "MSHW"
+// statements shows the menu again from every one of those runs, each nested
+// menu running the page once per row again. 204 of them fill the page's
+// 1,020 bytes; through 128 rows that came to about 7 * 10^8 statements.
+TEST_F(MenuTest, APageOfMenusStopsAtTheStatementBudget) {
+  std::string page;
+  for (int i = 0; i < 204; ++i) page += "MSHW;";
+  pages[5] = page;
+  // Statements handed to the interpreter by menu pages; past a cap well
+  // above the budget they are dropped, so that an interpreter without a
+  // budget fails here quickly instead of running for minutes.
+  int64_t handed = 0;
+  cmd.Runner = [&](const std::string& statement) {
+    if (++handed <= 4 * Tcmd::StatementBudget) cmd.RunStatement(statement);
+  };
+  Run("MENU(0,0,100,1,0,0,0,16,0,128,5,0)");
+  EXPECT_EQ(Run("MSHW"), (Report{-1, -1, -1, -1}));
+  EXPECT_TRUE(cmd.ReportStopped);
+  EXPECT_LE(handed, Tcmd::StatementBudget);
+
+  // The next statement has a budget of its own, and in a list a statement
+  // that stopped leaves the rest of the list to run.
+  EXPECT_EQ(Run("BOX(0,0,10,10,1)"), (Report{0, 0, 10, 10}));
+  EXPECT_FALSE(cmd.ReportStopped);
+  RunList("MSHW;BOXF(200,200,210,210,3);");
+  EXPECT_EQ(Count(3, 200, 200, 210, 210), 100);
+}
+
+TEST_F(MenuTest, APageOfMenusThatDrawMuchStopsAtTheWorkBudget) {
+  // Fewer statements than the statement budget, each filling the screen.
+  std::string page = "MSHW;";
+  while (page.size() + 21 <= 1023) page += "BOXF(0,0,320,240,5);";
+  pages[5] = page;
+  int64_t handed = 0;
+  cmd.Runner = [&](const std::string& statement) {
+    ++handed;
+    cmd.RunStatement(statement);
+  };
+  Run("MENU(0,0,100,1,0,0,0,16,0,128,5,0)");
+  const uint64_t before = cmd.Display.Work();
+  Run("MSHW");
+  EXPECT_TRUE(cmd.ReportStopped);
+  EXPECT_LT(handed, Tcmd::StatementBudget / 10);
+  // The statement that found the budget spent is the last one run; it may
+  // have overrun it by one screen and the row drawn after it.
+  EXPECT_LT(cmd.Display.Work() - before, Tcmd::WorkBudget + 2 * W * H);
+}
+
+TEST_F(MenuTest, MenusWhosePagesShowNoMenuAreDrawnWhole) {
+  // Run before the rows and for each of 128 rows: the most statements a
+  // page holds (506 in 1,023 bytes), and a page that fills the screen.
+  std::string mostStatements = "MDF(1,0,'a');";
+  while (mostStatements.size() + 2 <= 1023) mostStatements += "X;";
+  for (const std::string& page : {mostStatements, std::string("BOXF(0,0,320,240,5);MDF(1,0,'a');")}) {
+    SCOPED_TRACE(page.substr(0, 20));
+    pages[6] = page;
+    Run("CLS(0)");
+    Run("MENU(0,0,100,1,0,0,0,0,0,128,6,0)");
+    Run("MSHW");
+    EXPECT_FALSE(cmd.ReportStopped);
+    EXPECT_TRUE(Is(99, 127, 60));  // the right end of the last row
+  }
+  EXPECT_EQ(Count(60, 99, 0, 100, H), 1);  // the screen filled before each row
+  Run("CLS(0)");
+  pages[6] = mostStatements;
+  Run("MSHW");
+  EXPECT_TRUE(Is(99, 0, 61));
+  EXPECT_EQ(Count(60, 99, 0, 100, H), 127);  // rows 1 to 127
+}
+
 TEST_F(WidgetTest, CurveGridAndSamples) {
   Run("SCC(24,31)");  // 23 and 24 share a colour value at start
   EXPECT_EQ(Run("DQX(0,0,10,10,10,10)"), (Report{0, 0, 100, 99}));
