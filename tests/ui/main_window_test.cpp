@@ -202,6 +202,25 @@ class MainWindowTest : public QObject {
     QVERIFY(!back->isEnabled());
   }
 
+  void aDemonstrationOpensOfflineFromTheBundledCopy() {
+    // No server configured: the bundled copy serves and the log says so.
+    w_->Start()->OpenDemo("DEMOB.lmx(480X272 演示)");
+    QTRY_VERIFY_WITH_TIMEOUT(g_->ProjectOpen(), 10000);
+    QVERIFY(!w_->Jobs.Busy());
+    QVERIFY(QFile::exists(dir_->filePath("DEMOB.lmx")));
+    QCOMPARE(FromPath(g_->ProjectFile), dir_->filePath("DEMOB.lmx"));
+    QVERIFY(!g_->Store.Get("pgcn0").empty());
+    QCOMPARE(w_->Start()->DemoLog->toPlainText().contains("下载完成，开始解包"), true);
+
+    // A name that could leave the folder is refused and the log keeps the reason.
+    answer_ = false;
+    Item("closeprj")->trigger();
+    w_->Start()->OpenDemo("../x.lmx");
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 10000);
+    QVERIFY(!g_->ProjectOpen());
+    QVERIFY(w_->Start()->DemoLog->isVisibleTo(w_->Start()));
+  }
+
   void theWorkspaceSurvivesTheEndOfTheProgram() {
     NewProject("Epsilon", dir_->filePath("e.lmx"));
     g_->Store.Put("pgcn3", "BOX(1,1,2,2,1);");

@@ -145,10 +145,10 @@ void MainWindow::BuildMenus() {
   AddItem(tools, "GIFJPG1", "动态GIF转JPG", [this] { Navigate("gif"); });
 
   QMenu* help = menuBar()->addMenu("帮助(&H)");
-  AddItem(help, "N15", "选型手册", [this] { OpenHelpPage("/pnc/xxsc.php", true); });
-  AddItem(help, "N16", "说明书下载", [this] { OpenHelpPage("/download/", false); });
-  AddItem(help, "N17", "网站", [this] { OpenHelpPage("/", false); });
-  AddItem(help, "N18", "公告", [this] { OpenHelpPage("/pnc/gg.html", true); });
+  AddItem(help, "N15", "选型手册", [this] { OpenHelpPage(Server.SelectionGuideUrl(), true); });
+  AddItem(help, "N16", "说明书下载", [this] { OpenHelpPage(Server.ManualsUrl(), false); });
+  AddItem(help, "N17", "网站", [this] { OpenHelpPage(Server.SiteUrl(), false); });
+  AddItem(help, "N18", "公告", [this] { OpenHelpPage(Server.NoticeUrl(), true); });
 }
 
 QWidget* MainWindow::BuildTitleStrip() {
@@ -275,12 +275,12 @@ void MainWindow::CloseProject() {
   ShowStartPage();
 }
 
-void MainWindow::OpenHelpPage(const std::string& path, bool inWindow) {
-  if (ServerUrl.empty()) {
+void MainWindow::OpenHelpPage(const std::string& url, bool inWindow) {
+  if (Server.Offline()) {
     Messages.Show(Gbk("没有设置下载服务器 (--server 或 PANELCRAFT_SERVER), 无法打开网页."));
     return;
   }
-  const QString address = QString::fromStdString(ServerUrl + path);
+  const QString address = QString::fromStdString(url);
   if (!inWindow) {
     QDesktopServices::openUrl(QUrl(address));
     return;

@@ -20,6 +20,7 @@
 #include "app/main_state.h"
 #include "base/job.h"
 #include "base/result.h"
+#include "net/server.h"
 #include "app/navigation.h"
 #include "ui/job_runner.h"
 #include "ui/qt_messages.h"
@@ -45,19 +46,14 @@ class MainWindow : public QMainWindow {
   QtMessages& Messages;
   Navigator Nav;
   JobRunner Jobs;
-  // The download server's address ("" when offline), for the help pages and
-  // the demonstrations.
-  std::string ServerUrl;
+  // The download server (offline when none is configured), for the help
+  // pages and the demonstrations.
+  ServerAddress Server;
 
   // Which file a dialog chose; tests answer here instead of the user. The
   // default shows Qt's file dialogs. Empty: cancelled.
   enum class FileChoice { OpenProject, SaveProjectAs, NewProjectFile };
   std::function<QString(FileChoice, const QString& suggested)> ChooseFile;
-  // Fetches a demonstration project from the server to `target`, on a worker
-  // thread (set by the program when a server is configured).
-  std::function<Status(const std::string& name, const std::filesystem::path& target, JobSink& sink,
-                       const StopFlag& stop)>
-      FetchDemo;
   // Runs the new-project dialog; tests fill and accept it here.
   std::function<void(NewProjectDialog&)> RunNewProjectDialog;
 
@@ -78,8 +74,8 @@ class MainWindow : public QMainWindow {
   void RefreshCommand();
   // Shows the start page and refreshes it (after every project command).
   void ShowStartPage();
-  // The help pages of the server.
-  void OpenHelpPage(const std::string& path, bool inWindow);
+  // A help page of the server: in the web page window or the system's browser.
+  void OpenHelpPage(const std::string& url, bool inWindow);
 
   // Renders the main window with each child in front into dir/<name>.png.
   bool SaveScreenshots(const QString& dir);

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+#include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 #include <iostream>
 
 #include "app/global.h"
@@ -11,6 +14,10 @@
 #include "app/ui/main_window.h"
 #include "app/ui/splash.h"
 #include "base/home.h"
+#include "base/platform.h"
+#include "net/server.h"
+#include "net/startup.h"
+#include "net/upgrade.h"
 #include "base/text.h"
 #include "device/device_link.h"
 #include "device/serial/qt_serial_transport.h"
@@ -43,6 +50,47 @@ Options ParseOptions(const QApplication& app) {
           parser.isSet(quit)};
 }
 
+// Runs `work` on a worker thread while the window system goes on (the splash
+// stays painted), and returns its result.
+template <class R>
+R WhileEventsRun(QApplication& app, const std::function<R()>& work) {
+  R result;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    result = work();
+    done = true;
+  });
+  while (!done) app.processEvents(QEventLoop::AllEvents, 20);
+  worker.join();
+  return result;
+}
+
+// The splash's start-up work: the server information, the base data and the
+// upgrade offer. False when the program must end (an upgrade runs, or there
+// is no base data at all).
+bool StartupWork(QApplication& app, Splash& splash, QtMessages& messages, const ServerAddress& server,
+                 const std::filesystem::path& home, int argc, char** argv) {
+  JobSink sink;
+  sink.OnLog([&splash](const std::string& line) {
+    QMetaObject::invokeMethod(&splash, [&splash, text = FromGbk(line)] { splash.SetStatus(text); }, Qt::QueuedConnection);
+  });
+  const StopFlag stop{false};
+  const StartupInput input = PrepareStartup(server, home);
+  const StartupReport report =
+      WhileEventsRun<StartupReport>(app, [&] { return RunStartup(input, sink, stop); });
+  app.processEvents();
+  messages.ShowAll(report.Messages);
+  if (report.EndProgram) return false;
+  if (!report.Upgrade || !messages.Ask(report.UpgradeQuestion)) return true;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const UpgradePlan plan = PlanUpgrade(server, ProgramFolder() / std::filesystem::path(argv[0]).filename(), home,
+                                       arguments);
+  const UpgradeReport upgrade =
+      WhileEventsRun<UpgradeReport>(app, [&] { return RunUpgrade(plan, input.Download, sink, stop); });
+  messages.ShowAll(upgrade.Messages);
+  return !upgrade.EndProgram;
+}
+
 std::vector<std::string> ExtraPorts() {
   const char* extra = std::getenv("PANELCRAFT_EXTRA_PORTS");
   return extra ? SplitPortNames(extra) : std::vector<std::string>{};
@@ -69,13 +117,21 @@ int RunProgram(int argc, char** argv) {
     return 1;
   }
 
+  QtMessages messages;
+  Result<ServerAddress> server =
+      ChooseServer(options.server.isEmpty() ? std::nullopt : std::optional(options.server.toStdString()), home);
+  if (!server) {
+    // A bad address is said, and the program starts offline.
+    messages.Show(server.Message());
+    server = ServerAddress();
+  }
   Splash splash;
   const bool screenshots = !options.screenshots.isEmpty();
   if (!screenshots) {
     splash.show();
     app.processEvents();
+    if (!StartupWork(app, splash, messages, *server, home, argc, argv)) return 0;
   }
-  QtMessages messages;
   Tglobal g(home, messages);
   QtSerialTransport port;
   SteadyClock clock;
@@ -83,7 +139,7 @@ int RunProgram(int argc, char** argv) {
   Connection connection(g, link, ExtraPorts());
   MainWindow window(g, messages);
   window.setWindowTitle("Panelcraft V" + VersionText());
-  window.ServerUrl = options.server.toStdString();
+  window.Server = *server;
   g.Start();
   window.ShowStartPage();
 

@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "net/program_version.h"
+
 namespace panelcraft::ui {
 
-QString VersionText() { return QStringLiteral(PANELCRAFT_VERSION_TEXT); }
+QString VersionText() { return QString::fromStdString(OwnVersion().Text); }
 
 Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName("TForm2");

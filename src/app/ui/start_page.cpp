@@ -1,6 +1,7 @@
 #include "app/ui/start_page.h"
 
 #include <QGroupBox>
+#include <QPointer>
 #include <optional>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,9 @@
 #include "base/files.h"
 #include "base/home.h"
 #include "base/text.h"
+#include "net/demo.h"
+#include "net/server_info.h"
+#include "net/startup.h"
 #include "ui/gbk.h"
 
 namespace panelcraft::ui {
@@ -33,18 +37,6 @@ QLabel* Heading(const QString& text, QWidget* parent) {
   return label;
 }
 
-// Without the server the bundled copy of a demonstration serves: it is copied
-// to where the download would have put it, so that the project can be saved.
-// Empty when there is none.
-QString CopyBundledDemo(const QString& name, const std::filesystem::path& target) {
-  std::filesystem::path bundled = FindBundledFile(std::filesystem::path("demos") / ToPath(name));
-  if (bundled.empty()) bundled = FindBundledFile(std::filesystem::path("demos") / ToPath(name + ".lmx"));
-  if (bundled.empty()) return {};
-  const Result<std::string> bytes = LoadFileBytes(bundled);
-  if (!bytes || !SaveFileReplacing(target, *bytes)) return {};
-  return FromPath(target);
-}
-
 }  // namespace
 
 StartPage::StartPage(MainWindow& main) : QWidget(&main), main_(main) {
@@ -56,7 +48,7 @@ StartPage::StartPage(MainWindow& main) : QWidget(&main), main_(main) {
   ModePanel = BuildModePanel();
   left->addWidget(ProjectPanel);
   left->addWidget(ModePanel);
-  left->setFixedWidth(300);
+  left->setFixedWidth(380);
   FlowPanel = BuildFlowPanel();
   row->addWidget(left, 0, Qt::AlignTop);
   row->addWidget(FlowPanel, 1);
@@ -194,50 +186,42 @@ void StartPage::Refresh() {
 }
 
 void StartPage::FillDemoList() {
-  const Result<std::string> text = LoadFileBytes(main_.g.Home / "ser.ini");
-  if (!text) return;  // no server information yet: the list keeps its items
+  const Result<ServerInfo> info = ReadServerInfo(main_.g.Home / kServerInfoFile);
+  if (!info) return;  // no server information yet: the list keeps its items
   Demos->clear();
-  for (const std::string& line : SplitLines(*text))
-    if (line.size() > 3 && line.starts_with("#D")) Demos->addItem(FromGbk(line.substr(3)));
+  for (const DemoEntry& demo : info->Demos) {
+    Demos->addItem(FromGbk(demo.Item));
+    Demos->item(Demos->count() - 1)->setToolTip(FromGbk(demo.Item));
+  }
 }
 
 void StartPage::DemoLogLine(const QString& line) { DemoLog->appendPlainText(line); }
 
 void StartPage::OpenDemo(const QString& item) {
   if (main_.Jobs.Busy()) return;
-  QString name = item.section('(', 0, 0).trimmed();
-  if (name.isEmpty()) return;
-  const std::filesystem::path target = main_.g.Home / ToPath(name);
   DemoLog->clear();
-  DemoLogLine("您选择了:" + name);
-  DemoLogLine("根据网速不同，下载可能需要几秒到几分钟的时间，请耐心等待...");
-  DemoLogLine("开始下载.........");
   demoArea_->setCurrentWidget(DemoLog);
-  auto fetch = main_.FetchDemo;
-  const std::string gbkName = ToGbk(name);
-  const StopFlag& stop = main_.Jobs.Stop();
-  main_.Jobs.Start<Status>(
-      [fetch, gbkName, target, &stop] {
-        JobSink sink;
-        return fetch ? fetch(gbkName, target, sink, stop) : Status::Failure(Gbk("没有设置下载服务器"));
-      },
-      [this, name, target](Status fetched) {
-        QString file = FromPath(target);
-        if (!fetched) file = CopyBundledDemo(name, target);
-        DemoDone(name, fetched.Ok(), FromGbk(fetched.Message()), file);
-      });
+  // The download's lines stream into the log over the list.
+  const DemoRequest request = PrepareDemo(main_.Server, ToGbk(item), main_.g.Home);
+  auto sink = std::make_shared<JobSink>();
+  JobRunner& jobs = main_.Jobs;
+  QPointer<QPlainTextEdit> log = DemoLog;
+  sink->OnLog([&jobs, log](const std::string& line) {
+    jobs.Post([log, text = FromGbk(line)] {
+      if (log) log->appendPlainText(text);
+    });
+  });
+  const StopFlag& stop = jobs.Stop();
+  jobs.Start<DemoReport>([request, sink, &stop] { return RunDemoDownload(request, *sink, stop); },
+                         [this](DemoReport report) { DemoDone(report); });
 }
 
-void StartPage::DemoDone(const QString& name, bool fetched, const QString& reason, const QString& file) {
-  if (!fetched) DemoLogLine("下载失败: " + reason);
-  if (file.isEmpty()) {
-    DemoLogLine("没有找到演示工程 " + name);
-    return;  // the log stays over the list so that the reason can be read
-  }
-  if (!fetched) DemoLogLine("使用程序自带的演示工程");
-  DemoLogLine("下载完成，开始解包");
+void StartPage::DemoDone(const DemoReport& report) {
+  if (!report.Outcome.Message().empty()) DemoLogLine(FromGbk(report.Outcome.Message()));
+  // A failure stays in the log over the list so that its reason can be read.
+  if (!report.Outcome) return;
   demoArea_->setCurrentWidget(Demos);
-  main_.OpenProjectFile(file);
+  main_.OpenProjectFile(FromPath(report.File));
 }
 
 }  // namespace panelcraft::ui

@@ -12,6 +12,10 @@
 #include <QWidget>
 #include <functional>
 
+namespace panelcraft {
+struct DemoReport;
+}
+
 namespace panelcraft::ui {
 
 class FlowChart;
@@ -45,7 +49,7 @@ class StartPage : public QWidget {
   void OfflineThen(const char* child);
   void FillDemoList();
   void DemoLogLine(const QString& line);
-  void DemoDone(const QString& name, bool fetched, const QString& reason, const QString& file);
+  void DemoDone(const DemoReport& report);
 
   MainWindow& main_;
   QStackedWidget* demoArea_ = nullptr;
