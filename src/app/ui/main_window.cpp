@@ -302,10 +302,14 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
   // The start page's flow panel shows in the design stage.
   if (g.ProjectOpen()) {
     const LinkState link = g.LinkState;
-    g.LinkState = LinkState::OfflineDesign;
+    const int width = g.Rom.ScreenWidth, height = g.Rom.ScreenHeight, memory = g.Rom.MemorySize;
+    ApplyOfflineDesign(g, "480X272", 1);
     Nav.ShowChild("start");
     ok = save(*this, "start-flow.png") && ok;
     g.LinkState = link;
+    g.Rom.ScreenWidth = width;
+    g.Rom.ScreenHeight = height;
+    g.Rom.MemorySize = memory;
     start_->Refresh();
   }
   NewProjectDialog dialog(*this);

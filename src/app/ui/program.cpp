@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTimer>
 #include <atomic>
 #include <cstdlib>
@@ -144,7 +145,7 @@ int RunProgram(int argc, char** argv) {
   window.ShowStartPage();
 
   if (screenshots) {
-    if (!options.open.isEmpty()) window.OpenProjectFile(options.open);
+    if (!options.open.isEmpty()) window.OpenProjectFile(QFileInfo(options.open).absoluteFilePath());
     window.show();
     const bool saved = window.SaveScreenshots(options.screenshots);
     g.Finish();
