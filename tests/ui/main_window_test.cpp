@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -219,6 +221,32 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 10000);
     QVERIFY(!g_->ProjectOpen());
     QVERIFY(w_->Start()->DemoLog->isVisibleTo(w_->Start()));
+  }
+
+  void aDemonstrationDownloadsFromALoopbackServer() {
+    // The build's own server folder, served by python3's http.server on a
+    // free loopback port.
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start("python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
+                             PANELCRAFT_SERVER_DIR});
+    QVERIFY(server.waitForStarted());
+    QByteArray said;
+    QString port;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += server.readAll(), port = QRegularExpression("port (\\d+)").match(said).captured(1), !port.isEmpty()),
+        10000);
+    Result<ServerAddress> address = ServerAddress::FromText("http://127.0.0.1:" + port.toStdString());
+    QVERIFY(address.Ok());
+    w_->Server = *address;
+    w_->Start()->OpenDemo("DEMOA.lmx(320X240)");
+    QTRY_VERIFY_WITH_TIMEOUT(g_->ProjectOpen(), 20000);
+    QCOMPARE(FromPath(g_->ProjectFile), dir_->filePath("DEMOA.lmx"));
+    QVERIFY(!g_->Store.Get("pgcn0").empty());
+    // Downloaded, not the bundled copy.
+    QTRY_VERIFY_WITH_TIMEOUT((said += server.readAll(), said.contains("GET /pnc/lmx/DEMOA.lmx HTTP/1.1\" 200")), 5000);
+    server.kill();
+    server.waitForFinished();
   }
 
   void theWorkspaceSurvivesTheEndOfTheProgram() {
