@@ -66,12 +66,14 @@ void Connection::Apply(const LinkReport& report) {
   }
 }
 
+bool Connection::Begun(const DeviceLink::Job& job) {
+  if (!job) g.Messages.Show(DeviceLink::BusyMessage());
+  return static_cast<bool>(job);
+}
+
 bool Connection::AutoSearch(const StopFlag& stop) {
   DeviceLink::Job job(Link);
-  if (!job) {
-    g.Messages.Show(DeviceLink::BusyMessage());
-    return false;
-  }
+  if (!Begun(job)) return false;
   const LinkReport report = Link.AutoSearch(Settings(), Sink, stop);
   Apply(report);
   return report.Found && g.Connected();
@@ -79,10 +81,7 @@ bool Connection::AutoSearch(const StopFlag& stop) {
 
 bool Connection::ManualConnect() {
   DeviceLink::Job job(Link);
-  if (!job) {
-    g.Messages.Show(DeviceLink::BusyMessage());
-    return false;
-  }
+  if (!Begun(job)) return false;
   ConnectingShown = g.LinkState == LinkState::NoDisplay;
   const LinkReport report = Link.ManualConnect(Settings(), Sink);
   Apply(report);
@@ -91,21 +90,9 @@ bool Connection::ManualConnect() {
 
 void Connection::LineTest() {
   DeviceLink::Job job(Link);
-  if (!job) {
-    g.Messages.Show(DeviceLink::BusyMessage());
-    return;
-  }
+  if (!Begun(job)) return;
   g.Messages.Show(DeviceLink::LineTestNotice());
   Apply(Link.LineTest(Settings(), Sink));
-}
-
-void Connection::Disconnect() {
-  Link.Disconnect();
-  LinkReport report;
-  report.State = LinkState::NoDisplay;
-  report.PortText = PortText;
-  report.Baud = BaudChoice;
-  Apply(report);
 }
 
 Result<UploadInput> PrepareUpload(Tglobal& g, UploadButton button, bool force, JobSink& sink) {

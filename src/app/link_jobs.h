@@ -67,9 +67,11 @@ class Connection {
   bool AutoSearch(const StopFlag& stop);
   bool ManualConnect();
   void LineTest();
-  void Disconnect();
 
  private:
+  // Whether the job began; when another transfer runs, the user is told.
+  bool Begun(const DeviceLink::Job& job);
+
   mutable std::mutex logMutex_;
   std::vector<std::string> log_;
 };

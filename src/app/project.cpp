@@ -89,8 +89,7 @@ Status SaveProjectAs(Tglobal& g, const fs::path& path) {
   g.Refresh();
   if (Status packed = Shown(g, Tmakeprjfile(g.Home).Pack(path)); !packed) return packed;
   g.ProjectFile = path;
-  g.UpdateMenus();
-  if (g.ProjectOpen()) g.RebuildImage();
+  g.RefreshMain();  // menus, image, and the title strip with the new file
   return Status::Success();
 }
 

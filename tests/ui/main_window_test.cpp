@@ -170,6 +170,7 @@ class MainWindowTest : public QObject {
     Item("saveasprj")->trigger();
     QVERIFY(QFile::exists(dir_->filePath("copy")));
     QCOMPARE(FromPath(g_->ProjectFile), dir_->filePath("copy"));
+    QCOMPARE(w_->findChild<QLabel*>("gcname")->text(), "Beta(" + dir_->filePath("copy") + ")");
   }
 
   void parameterEditorChecksTheBaudText() {

@@ -264,7 +264,7 @@ void MainWindow::OpenProjectFile(const QString& path) {
 void MainWindow::SaveProject() { (void)panelcraft::SaveProject(g); }
 
 void MainWindow::SaveProjectAs() {
-  g.Refresh();
+  // The command refreshes (image, workspace) before it packs.
   const QString path = ChooseFile(FileChoice::SaveProjectAs, FromPath(g.ProjectFile));
   if (path.isEmpty()) return;
   (void)panelcraft::SaveProjectAs(g, ToPath(path));

@@ -1,18 +1,16 @@
 #include "app/ui/start_page.h"
 
 #include <QGroupBox>
-#include <QPointer>
-#include <optional>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "app/global.h"
 #include "app/main_state.h"
 #include "app/ui/flow_chart.h"
 #include "app/ui/main_window.h"
-#include "base/files.h"
-#include "base/home.h"
 #include "base/text.h"
 #include "net/demo.h"
 #include "net/server_info.h"
