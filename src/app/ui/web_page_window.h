@@ -19,6 +19,7 @@ class WebPageWindow : public QWidget {
 
  private:
   QString url_;
+  QLabel* note_ = nullptr;
   QLabel* address_ = nullptr;
   QPushButton* open_ = nullptr;
 };
