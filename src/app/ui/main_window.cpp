@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/console.h"
 #include "app/global.h"
 #include "app/project.h"
 #include "app/ui/memory_bar.h"
@@ -40,7 +41,7 @@ constexpr Planned kPlanned[] = {
 }  // namespace
 
 MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
-    : QMainWindow(parent), g(global), Messages(messages) {
+    : QMainWindow(parent), g(global), Messages(messages), Console(ConsoleHost(global)) {
   setObjectName("Tmainform");
   setWindowTitle("Panelcraft V5");
   Messages.Parent = this;

@@ -22,6 +22,7 @@
 #include "base/result.h"
 #include "net/server.h"
 #include "app/navigation.h"
+#include "pages/page_console.h"
 #include "ui/job_runner.h"
 #include "ui/qt_messages.h"
 
@@ -49,6 +50,10 @@ class MainWindow : public QMainWindow {
   // The download server (offline when none is configured), for the help
   // pages and the demonstrations.
   ServerAddress Server;
+  // The page console's model: the console window shows it, the designer
+  // reads its editor text and writes the designed statements back into it
+  // (then emits ConsoleEditorChanged so that the console shows them).
+  PageConsole Console;
 
   // Which file a dialog chose; tests answer here instead of the user. The
   // default shows Qt's file dialogs. Empty: cancelled.
@@ -79,6 +84,9 @@ class MainWindow : public QMainWindow {
 
   // Renders the main window with each child in front into dir/<name>.png.
   bool SaveScreenshots(const QString& dir);
+
+ signals:
+  void ConsoleEditorChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
