@@ -87,6 +87,9 @@ class MainWindow : public QMainWindow {
 
  signals:
   void ConsoleEditorChanged();
+  // The console's "辅助设计": the designer (now in front) imports the
+  // console's editor text.
+  void DesignerImportRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
