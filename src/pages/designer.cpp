@@ -30,7 +30,7 @@ int Moved(int i, int from, int to) {
 
 }  // namespace
 
-Designer::Designer(DesignerHost host) : h_(std::move(host)), boxes_(MaxItems) {
+Designer::Designer(DesignerHost host) : SyntaxHelp(Gbk("语法描述：")), h_(std::move(host)), boxes_(MaxItems) {
   for (TAXclass& box : boxes_) box.InitBox(&Picture);
   h_.Cmd.Display.SetSurface(&Picture);
 }

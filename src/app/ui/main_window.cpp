@@ -20,6 +20,7 @@
 #include "app/ui/start_page.h"
 #include "app/ui/web_page_window.h"
 #include "base/text.h"
+#include "pages/ui/designer_window.h"
 #include "ui/gbk.h"
 
 namespace panelcraft::ui {
@@ -34,7 +35,7 @@ struct Planned {
 };
 constexpr Planned kPlanned[] = {
     {"commcon", "串口连接"},      {"pic", "图形编辑"},       {"fontedit", "字体设置"},   {"pjm", "批界面编辑/命令发送"},
-    {"sync", "数据上传"},         {"editcmd", "辅助设计"},   {"sdstart", "TF卡工具"},    {"sdpic", "TF卡图片数据"},
+    {"sync", "数据上传"},         {"sdstart", "TF卡工具"},    {"sdpic", "TF卡图片数据"},
     {"sdio", "TF卡数据写入"},     {"pymb", "输入法码表工具"}, {"gif", "动态GIF转JPG"},
 };
 
@@ -66,6 +67,7 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
     if (name == "start") start_->Refresh();
   };
   for (const Planned& p : kPlanned) AddChild(p.name, new Placeholder(QString::fromUtf8(p.caption), this));
+  AddChild("editcmd", new DesignerWindow(*this));
   AddChild("prjini", new ParameterEditor(*this));
   web_ = new WebPageWindow(this);
   AddChild("ie", web_);
