@@ -246,6 +246,39 @@ class DesignerWindowTest : public QObject {
     QVERIFY(picker.Choice().Ok());
     QCOMPARE(picker.Choice().Value(), 2);
   }
+
+  // With PANELCRAFT_SCREENSHOT_DIR (and PANELCRAFT_SCREENSHOT_PROJECT, a
+  // project whose first page is shown) the designer and its pickers are
+  // saved as pictures for the documentation.
+  void screenshots() {
+    const QString dir = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("PANELCRAFT_SCREENSHOT_DIR is not set");
+    const QString project = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_PROJECT");
+    if (!project.isEmpty()) w_->OpenProjectFile(project);
+    g_->Rom.ScreenWidth = 480;
+    g_->Rom.ScreenHeight = 272;
+    w_->resize(1280, 800);
+    std::string page = g_->Pages.PageContent(1);
+    if (page.empty()) page = "CLS(0);BOXF(0,0,480,40,3);BOX(20,60,200,200,1);BTN(1,260,80,440,180,3);";
+    ImportFromConsole(page);
+    designer_->Model.Choose(std::min(2, designer_->Model.ItemCount() - 1));
+    QVERIFY(w_->grab().save(dir + "/editcmd.png"));
+    designer_->SetZoom(2);
+    QApplication::processEvents();
+    QVERIFY(w_->grab().save(dir + "/editcmd-zoom.png"));
+    ColourPicker colours(g_->Cmd.Display.Palette, w_.get());
+    colours.show();
+    QVERIFY(colours.grab().save(dir + "/selcolor.png"));
+    CharacterPagePicker characters(
+        [this] {
+          std::vector<std::string> captions;
+          for (int n = 1; n <= 128; ++n) captions.push_back(g_->Pages.PageCaption(n));
+          return captions;
+        },
+        w_.get());
+    characters.show();
+    QVERIFY(characters.grab().save(dir + "/selasc.png"));
+  }
 };
 
 QTEST_MAIN(DesignerWindowTest)

@@ -30,7 +30,7 @@ void DesignerCanvas::SetZoom(int zoom) {
   zoom = std::clamp(zoom, 1, MaxZoom);
   if (zoom == zoom_) return;
   zoom_ = zoom;
-  updateGeometry();
+  FitSize();
   update();
   Describe();
   emit ZoomChanged(zoom_);
@@ -51,7 +51,15 @@ QSize DesignerCanvas::sizeHint() const {
   return QSize(d_.Picture.Width() * zoom_ + 16, d_.Picture.Height() * zoom_ + 16).expandedTo(QSize(336, 256));
 }
 
+void DesignerCanvas::FitSize() {
+  // At least the picture: a panel too small for it scrolls.
+  const QSize size(d_.Picture.Width() * zoom_, d_.Picture.Height() * zoom_);
+  if (minimumSize() != size) setMinimumSize(size);
+  updateGeometry();
+}
+
 void DesignerCanvas::PictureChanged(const std::vector<PixelRect>& rects) {
+  if (minimumSize() != QSize(d_.Picture.Width() * zoom_, d_.Picture.Height() * zoom_)) FitSize();
   const QRect picture = PictureRect();
   for (const PixelRect& r : rects) {
     if (r.Empty()) continue;

@@ -35,7 +35,9 @@ class DesignerCanvas : public QWidget {
   // Whether the statement field has the focus (a click then leaves it).
   std::function<bool()> StatementFieldFocused;
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return QSize(160, 120); }
+  QSize minimumSizeHint() const override { return minimumSize(); }
+  // The widget is at least as large as the picture at its zoom.
+  void FitSize();
 
  signals:
   void ZoomChanged(int zoom);

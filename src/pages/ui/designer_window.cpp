@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
@@ -108,8 +109,17 @@ QWidget* DesignerWindow::BuildCentre() {
   auto* centre = new QWidget(this);
   auto* column = new QVBoxLayout(centre);
   column->setContentsMargins(0, 0, 0, 0);
-  canvas_ = new DesignerCanvas(Model, centre);
-  column->addWidget(canvas_, 1);
+  // The picture in a medium grey panel that scrolls when a zoomed picture
+  // does not fit.
+  auto* panel = new QScrollArea(centre);
+  panel->setObjectName("Panel12");
+  panel->setWidgetResizable(true);
+  panel->setAlignment(Qt::AlignCenter);
+  panel->setFrameShape(QFrame::NoFrame);
+  panel->setStyleSheet("QScrollArea#Panel12 { background: rgb(128,128,128); }");
+  canvas_ = new DesignerCanvas(Model, panel);
+  panel->setWidget(canvas_);
+  column->addWidget(panel, 1);
 
   auto* below = new QHBoxLayout;
   choice_ = new QStackedWidget(centre);
@@ -182,7 +192,7 @@ QGroupBox* DesignerWindow::BuildPageButtons() {
   connect(orientation_, &QPushButton::clicked, this, [this] {
     Model.SwitchOrientation();
     orientation_->setText(FromGbk(Model.OrientationCaption()));
-    canvas_->updateGeometry();
+    canvas_->FitSize();
   });
   connect(simulate, &QPushButton::clicked, this, [this] { Model.RunWithoutFrames(); });
   connect(run, &QPushButton::clicked, this, [this] { Model.RunWithFrames(); });
@@ -269,7 +279,7 @@ void DesignerWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Model.Activate();
   orientation_->setText(FromGbk(Model.OrientationCaption()));
-  canvas_->updateGeometry();
+  canvas_->FitSize();
   ShowList();
   ShowChoice();
 }
