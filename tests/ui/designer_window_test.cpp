@@ -172,6 +172,31 @@ class DesignerWindowTest : public QObject {
     QCOMPARE(ListTexts(), QStringList{"BOX(0,0,150,100,7)"});  // Cancel keeps the value
   }
 
+  void statementFieldReorderAndOrientation() {
+    ImportFromConsole("BOX(1,1,5,5,1);BOX(2,2,6,6,2);BOX(3,3,7,7,3);");
+    auto* list = designer_->findChild<QListWidget*>("cmdlist");
+    emit list->itemClicked(list->item(1));
+    auto* field = designer_->findChild<QLineEdit*>("cmdedit");
+    QCOMPARE(field->text(), QString("BOX(2,2,6,6,2)"));
+    field->selectAll();
+    QTest::keyClicks(field, "BOX(2,2,9,9,4)");
+    QCOMPARE(ListTexts().value(1), QString("BOX(2,2,9,9,4)"));
+    QCOMPARE(designer_->findChild<QTableWidget*>("ve")->item(4, 1)->text(), QString("4"));
+
+    // Dragging an item in the list reorders the statements.
+    QVERIFY(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
+    QTRY_COMPARE(designer_->Model.Items().back(), std::string("BOX(1,1,5,5,1)"));
+    QCOMPARE(ListTexts(), (QStringList{"BOX(2,2,9,9,4)", "BOX(3,3,7,7,3)", "BOX(1,1,5,5,1)"}));
+
+    auto* orientation = designer_->findChild<QPushButton*>("hpsp");
+    QCOMPARE(orientation->text(), QString("切换竖屏"));
+    orientation->click();
+    QCOMPARE(orientation->text(), QString("切换横屏"));
+    QCOMPARE(g_->Rom.ScreenWidth, 240);
+    QCOMPARE(designer_->Model.Picture.Height(), 320);
+    QCOMPARE(Canvas()->minimumSize(), QSize(240, 320));
+  }
+
   void backButtonAsksWhileTheDesignIsDirty() {
     w_->Navigate("prjini");
     ImportFromConsole("BOX(10,10,60,40,1);");
