@@ -35,6 +35,14 @@ void BaselineBareQtWindow(benchmark::State& state) {
 }
 BENCHMARK(BaselineBareQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
+// What a window that paints a little text costs above the bare window (the
+// font database): the floor under any program with a Chinese user interface.
+void TextWindowFloor(benchmark::State& state) {
+  for (auto _ : state)
+    if (RunProcess({PANELCRAFT_BARE_WINDOW, "--text"}) != 0) state.SkipWithError("the text window failed");
+}
+BENCHMARK(TextWindowFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
 void PanelcraftToMainWindow(benchmark::State& state) {
   const fs::path home = fs::temp_directory_path() / "panelcraft-startup-bench";
   for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <iostream>
 
@@ -126,6 +127,11 @@ int RunProgram(int argc, char** argv) {
     messages.Show(server.Message());
     server = ServerAddress();
   }
+  // The context (with its 16 MB image) is made on a worker while the splash
+  // is painted and the start-up work runs: making it reads no file that the
+  // start-up work may replace, and shows nothing.
+  std::unique_ptr<Tglobal> context;
+  std::jthread maker([&] { context = std::make_unique<Tglobal>(home, messages); });
   Splash splash;
   const bool screenshots = !options.screenshots.isEmpty();
   if (!screenshots) {
@@ -133,7 +139,8 @@ int RunProgram(int argc, char** argv) {
     app.processEvents();
     if (!StartupWork(app, splash, messages, *server, home, argc, argv)) return 0;
   }
-  Tglobal g(home, messages);
+  maker.join();
+  Tglobal& g = *context;
   QtSerialTransport port;
   SteadyClock clock;
   DeviceLink link(port, clock, g.ReceiveBuffer, g.ReceiveRoute);
