@@ -1,5 +1,5 @@
 // The baselines of the start-up benchmark: a bare Qt Widgets program that
-// shows an empty main window and ends as soon as it is shown; with --text,
+// shows an empty main window, says "shown" and ends; with --text,
 // the same window with one Chinese menu and one Chinese label, painted
 // before it ends (what any window with text pays for the font database).
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   }
   window.show();
   if (text) app.processEvents();
+  std::puts("shown");  // the benchmark's clock stops here
+  std::fflush(stdout);
   QTimer::singleShot(0, &app, &QApplication::quit);
   return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 #include <atomic>
@@ -53,16 +54,17 @@ Options ParseOptions(const QApplication& app) {
 }
 
 // Runs `work` on a worker thread while the window system goes on (the splash
-// stays painted), and returns its result.
+// stays painted), and returns its result. The UI thread sleeps in the event
+// loop until the worker is done.
 template <class R>
-R WhileEventsRun(QApplication& app, const std::function<R()>& work) {
+R WhileEventsRun(const std::function<R()>& work) {
   R result;
-  std::atomic<bool> done{false};
+  QEventLoop loop;
   std::thread worker([&] {
     result = work();
-    done = true;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  while (!done) app.processEvents(QEventLoop::AllEvents, 20);
+  loop.exec();
   worker.join();
   return result;
 }
@@ -79,7 +81,7 @@ bool StartupWork(QApplication& app, Splash& splash, QtMessages& messages, const 
   const StopFlag stop{false};
   const StartupInput input = PrepareStartup(server, home);
   const StartupReport report =
-      WhileEventsRun<StartupReport>(app, [&] { return RunStartup(input, sink, stop); });
+      WhileEventsRun<StartupReport>([&] { return RunStartup(input, sink, stop); });
   app.processEvents();
   messages.ShowAll(report.Messages);
   if (report.EndProgram) return false;
@@ -88,7 +90,7 @@ bool StartupWork(QApplication& app, Splash& splash, QtMessages& messages, const 
   const UpgradePlan plan = PlanUpgrade(server, ProgramFolder() / std::filesystem::path(argv[0]).filename(), home,
                                        arguments);
   const UpgradeReport upgrade =
-      WhileEventsRun<UpgradeReport>(app, [&] { return RunUpgrade(plan, input.Download, sink, stop); });
+      WhileEventsRun<UpgradeReport>([&] { return RunUpgrade(plan, input.Download, sink, stop); });
   messages.ShowAll(upgrade.Messages);
   return !upgrade.EndProgram;
 }
@@ -160,7 +162,11 @@ int RunProgram(int argc, char** argv) {
   }
   splash.close();
   window.show();
-  if (options.quitWhenShown) QTimer::singleShot(0, &app, &QApplication::quit);
+  if (options.quitWhenShown) {
+    // The start-up benchmark times the start up to this line.
+    std::cout << "shown" << std::endl;
+    QTimer::singleShot(0, &app, &QApplication::quit);
+  }
   const int code = app.exec();
   g.Finish();
   return code;
