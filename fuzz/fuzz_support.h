@@ -51,7 +51,7 @@ inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes
 
 // The far end of a serial line on a clock of its own: every write is
 // answered by the next reply of a script, delivered in blocks `gap`
-// milliseconds apart; waits jump to the next block or to their deadline, so
+// milliseconds apart (or as far apart as the fastest line rate needs); waits jump to the next block or to their deadline, so
 // the protocols' timeouts cost no real time. With `noisy` the line keeps
 // repeating the script's last block forever, as a line with a fault may.
 class ScriptedLine : public Transport, public Clock {
@@ -82,18 +82,23 @@ class ScriptedLine : public Transport, public Clock {
     Script.pop_front();
     int64_t at = Now;
     for (std::string& block : reply.Blocks) {
-      at += std::max<int64_t>(reply.Gap, 0);
+      at += std::max(reply.Gap, LineMs(block.size()));
       pending_.push_back({at, std::move(block)});
     }
     lastGap_ = std::max<int64_t>(reply.Gap, 1);
   }
   std::vector<std::string> SystemPortNames() override { return {"ttyFUZZ"}; }
 
+  // The time a block takes on the line at its fastest rate (256000 baud, ten
+  // bits a byte): no line delivers bytes faster.
+  static int64_t LineMs(size_t bytes) { return static_cast<int64_t>((bytes * 10 + 255) / 256); }
+
   int64_t NowMs() override { return Now; }
   bool WaitUntil(ReceiveBuffer&, const std::function<bool()>& ready, int64_t deadline) override {
     for (;;) {
       if (ready()) return true;
-      if (pending_.empty() && Noisy && !lastBlock_.empty()) pending_.push_back({Now + lastGap_, lastBlock_});
+      if (pending_.empty() && Noisy && !lastBlock_.empty())
+        pending_.push_back({Now + std::max(lastGap_, LineMs(lastBlock_.size())), lastBlock_});
       if (pending_.empty() || pending_.front().At > deadline) {
         Now = std::max(Now, deadline);
         return ready();
