@@ -1,6 +1,8 @@
 #include "app/ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QThread>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -20,6 +22,11 @@
 #include "app/ui/start_page.h"
 #include "app/ui/web_page_window.h"
 #include "base/text.h"
+#include "fonts/ui/font_window.h"
+#include "ime/ui/ime_window.h"
+#include "pictures/ui/gif_window.h"
+#include "pictures/ui/picture_window.h"
+#include "sdcard/ui/sd_start_window.h"
 #include "ui/gbk.h"
 
 namespace panelcraft::ui {
@@ -33,9 +40,8 @@ struct Planned {
   const char* caption;
 };
 constexpr Planned kPlanned[] = {
-    {"commcon", "串口连接"},      {"pic", "图形编辑"},       {"fontedit", "字体设置"},   {"pjm", "批界面编辑/命令发送"},
-    {"sync", "数据上传"},         {"editcmd", "辅助设计"},   {"sdstart", "TF卡工具"},    {"sdpic", "TF卡图片数据"},
-    {"sdio", "TF卡数据写入"},     {"pymb", "输入法码表工具"}, {"gif", "动态GIF转JPG"},
+    {"commcon", "串口连接"}, {"pjm", "批界面编辑/命令发送"}, {"sync", "数据上传"},
+    {"editcmd", "辅助设计"}, {"sdio", "TF卡数据写入"},
 };
 
 }  // namespace
@@ -66,6 +72,12 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
     if (name == "start") start_->Refresh();
   };
   for (const Planned& p : kPlanned) AddChild(p.name, new Placeholder(QString::fromUtf8(p.caption), this));
+  AddChild("pic", new PictureWindow(*this, PictureLibraryKind::Project));
+  AddChild("fontedit", new FontSettingsWindow(*this));
+  AddChild("sdstart", new SdStartWindow(*this));
+  AddChild("sdpic", new PictureWindow(*this, PictureLibraryKind::SdCard));
+  AddChild("pymb", new ImeWindow(*this));
+  AddChild("gif", new GifWindow(*this));
   AddChild("prjini", new ParameterEditor(*this));
   web_ = new WebPageWindow(this);
   AddChild("ie", web_);
@@ -297,6 +309,11 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
   const std::string front = Nav.CurrentChild;
   for (const std::string_view name : kChildNames) {
     Nav.ShowChild(std::string(name));
+    // A window that loads on a worker says so with its "busy" property.
+    for (int i = 0; i < 500 && Child(std::string(name))->property("busy").toBool(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(10);
+    }
     ok = grab().save(QDir(dir).filePath(QString::fromUtf8(name.data(), static_cast<int>(name.size())) + ".png")) && ok;
   }
   auto save = [&dir](QWidget& w, const char* name) { return w.grab().save(QDir(dir).filePath(name)); };
