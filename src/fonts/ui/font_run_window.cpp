@@ -38,7 +38,7 @@ QImage DrawGlyphs(const std::vector<GlyphPicture>& glyphs) {
   height += rowSize + gap;
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   image.fill(Qt::white);
-  int x = gap, y = gap - rowSize - gap;
+  int x = gap, y = 0;
   rowSize = 0;
   for (const GlyphPicture& g : glyphs) {
     if (g.DotSize != rowSize) {

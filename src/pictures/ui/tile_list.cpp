@@ -181,10 +181,14 @@ void TileList::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TileList::dropEvent(QDropEvent* event) {
-  const QStringList files = LocalFiles(event->mimeData());
-  if (!movable_ || files.isEmpty()) return;
-  event->acceptProposedAction();
+  if (Drop(event->mimeData())) event->acceptProposedAction();
+}
+
+bool TileList::Drop(const QMimeData* mime) {
+  const QStringList files = LocalFiles(mime);
+  if (!movable_ || files.isEmpty()) return false;
   emit FilesDropped(files);
+  return true;
 }
 
 }  // namespace panelcraft::ui

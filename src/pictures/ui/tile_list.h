@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMimeData>
 #include <QStringList>
 #include <QWidget>
 #include <vector>
@@ -35,6 +36,8 @@ class TileList : public QWidget {
   int Current() const { return current_; }
   // Whether drags and drops are taken (not while the list is being loaded).
   void SetMovable(bool movable) { movable_ = movable; }
+  // What a drop does with the dragged data: reports its local files.
+  bool Drop(const QMimeData* mime);
 
   QSize sizeHint() const override;
   bool hasHeightForWidth() const override { return true; }
