@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/global.h"
@@ -34,15 +33,7 @@ FontSettingsWindow::FontSettingsWindow(MainWindow& main) : QWidget(&main), main_
   setWindowTitle("字符点阵设置");
   RunDialog = [](QDialog& dialog) { dialog.exec(); };
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(scroll);
-  auto* page = new QWidget(scroll);
-  scroll->setWidget(page);
+  QWidget* page = this;
   auto* column = new QVBoxLayout(page);
   auto* title = new QLabel("字符点阵设置", page);
   QFont bold = title->font();
