@@ -71,16 +71,16 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
     back_->setEnabled(Nav.BackEnabled);
     if (name == "start") start_->Refresh();
   };
-  for (const Planned& p : kPlanned) AddChild(p.name, new Placeholder(QString::fromUtf8(p.caption), this));
-  AddChild("pic", new PictureWindow(*this, PictureLibraryKind::Project));
-  AddChild("fontedit", new FontSettingsWindow(*this));
-  AddChild("sdstart", new SdStartWindow(*this));
-  AddChild("sdpic", new PictureWindow(*this, PictureLibraryKind::SdCard));
-  AddChild("pymb", new ImeWindow(*this));
-  AddChild("gif", new GifWindow(*this));
-  AddChild("prjini", new ParameterEditor(*this));
-  web_ = new WebPageWindow(this);
-  AddChild("ie", web_);
+  for (const Planned& p : kPlanned)
+    AddChild(p.name, [this, caption = p.caption] { return new Placeholder(QString::fromUtf8(caption), this); });
+  AddChild("pic", [this] { return new PictureWindow(*this, PictureLibraryKind::Project); });
+  AddChild("fontedit", [this] { return new FontSettingsWindow(*this); });
+  AddChild("sdstart", [this] { return new SdStartWindow(*this); });
+  AddChild("sdpic", [this] { return new PictureWindow(*this, PictureLibraryKind::SdCard); });
+  AddChild("pymb", [this] { return new ImeWindow(*this); });
+  AddChild("gif", [this] { return new GifWindow(*this); });
+  AddChild("prjini", [this] { return new ParameterEditor(*this); });
+  AddChild("ie", [this] { return new WebPageWindow(this); });
   start_ = new StartPage(*this);
   AddChild("start", start_);
 
@@ -98,19 +98,36 @@ MainWindow::~MainWindow() {
 }
 
 QWidget* MainWindow::Child(const std::string& name) const {
-  const auto it = children_.find(name);
-  return it == children_.end() ? nullptr : it->second;
+  if (const auto it = children_.find(name); it != children_.end()) return it->second;
+  const auto made = factories_.find(name);
+  if (made == factories_.end()) return nullptr;
+  QWidget* child = made->second();
+  factories_.erase(made);
+  child->setObjectName(QString::fromStdString(name));
+  children_[name] = child;
+  stack_->addWidget(child);  // behind the one in front
+  return child;
 }
 
 void MainWindow::AddChild(const std::string& name, QWidget* child) {
-  if (QWidget* old = Child(name)) {
-    stack_->removeWidget(old);
-    old->deleteLater();
+  factories_.erase(name);
+  if (const auto it = children_.find(name); it != children_.end()) {
+    stack_->removeWidget(it->second);
+    it->second->deleteLater();
   }
   child->setObjectName(QString::fromStdString(name));
   children_[name] = child;
   stack_->addWidget(child);
   stack_->setCurrentWidget(child);
+}
+
+void MainWindow::AddChild(const std::string& name, ChildFactory make) {
+  if (const auto it = children_.find(name); it != children_.end()) {
+    stack_->removeWidget(it->second);
+    it->second->deleteLater();
+    children_.erase(it);
+  }
+  factories_[name] = std::move(make);
 }
 
 QAction* MainWindow::Action(const char* name) const {
@@ -298,9 +315,10 @@ void MainWindow::OpenHelpPage(const std::string& url, bool inWindow) {
     QDesktopServices::openUrl(QUrl(address));
     return;
   }
-  web_->SetPageUrl(address);
+  auto* web = static_cast<WebPageWindow*>(Child("ie"));
+  web->SetPageUrl(address);
   Navigate("ie");
-  web_->OpenPage();
+  web->OpenPage();
 }
 
 bool MainWindow::SaveScreenshots(const QString& dir) {

@@ -43,7 +43,7 @@ QWidget* Labelled(const QString& caption, QPlainTextEdit* editor, QWidget* paren
 
 }  // namespace
 
-ImeWindow::ImeWindow(MainWindow& main) : QWidget(&main), main_(main) {
+ImeWindow::ImeWindow(MainWindow& main) : QWidget(&main), main_(main), g_(main.g) {
   setObjectName("Tpymbform");
   setWindowTitle("输入法码表配置");
   auto* column = new QVBoxLayout(this);
@@ -108,7 +108,7 @@ void ImeWindow::LoadTexts() {
 }
 
 void ImeWindow::SaveTexts() {
-  const Tglobal& g = main_.g;
+  const Tglobal& g = g_;
   // Only into the project the texts came from, and only while it is open.
   if (!loaded_ || !g.ProjectOpen() || g.ProjectFile != loadedFor_) return;
   const Status saved = SaveImeTexts(g.Workspace(), ImeTexts{ForFile(Layout->toPlainText()), ForFile(Codes->toPlainText())});

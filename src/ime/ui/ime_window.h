@@ -18,6 +18,7 @@
 #include "ime/pymb.h"
 
 namespace panelcraft {
+class Tglobal;
 struct KeyboardDownloadReport;
 }
 
@@ -57,6 +58,8 @@ class ImeWindow : public QWidget {
  private:
   void DownloadDone(const KeyboardDownloadReport& report);
   MainWindow& main_;
+  // The context, used also while the main window is being destroyed.
+  Tglobal& g_;
   ImeTableBuilder builder_;  // the key map lasts from one build to the next
   bool loaded_ = false;
   std::filesystem::path loadedFor_;  // the project the texts belong to
