@@ -25,6 +25,7 @@
 #include "pictures/ui/gif_window.h"
 #include "pictures/ui/picture_window.h"
 #include "pictures/ui/tile_list.h"
+#include "sdcard/ui/sd_start_window.h"
 #include "support/temp_dir.h"
 #include "ui/gbk.h"
 #include "ui/qt_messages.h"
@@ -319,6 +320,38 @@ class ToolWindowsTest : public QObject {
     WaitForPictures();
     QCOMPARE(Pictures()->Library().Tiles.size(), size_t{1});
     QCOMPARE(Pictures()->Library().Tiles[0].Hint, std::string("walk.jpg"));
+  }
+
+  void sdCardPictureDataLikeTheCommandLines() {
+    const std::pair<const char*, test::Rgb> files[] = {{"2.jpg", {10, 200, 30}}, {"1.jpg", {250, 250, 250}},
+                                                       {"logo.jpg", {0, 0, 90}}};
+    for (const auto& [name, colour] : files) {
+      test::WriteFile(Home() / "sd" / "pic" / name, test::SolidJpeg(10, 10, colour));
+      test::WriteFile(CliHome() / "sd" / "pic" / name, test::SolidJpeg(10, 10, colour));
+    }
+    QCOMPARE(Cli(cliHome_->path(), {"sd", "pictures", "generate"}), 0);
+
+    w_->Navigate("sdstart");
+    auto* start = static_cast<SdStartWindow*>(w_->Child("sdstart"));
+    QCOMPARE(start->PictureState->text(), QString("未生成"));
+    start->Rom->click();  // no display connected
+    QCOMPARE(shown_.last(), QString("需要先连接串口屏,才能生成!"));
+    QVERIFY(!fs::exists(Home() / "sd" / "rom.sbin"));
+
+    start->Pictures->click();
+    QCOMPARE(Front(), QString("sdpic"));
+    auto* window = static_cast<PictureWindow*>(w_->Child("sdpic"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Loading(), 10000);
+    QCOMPARE(window->Tiles->TileAt(0).Caption, QString("1024(1.jpg)"));
+    QCOMPARE(window->Tiles->TileAt(2).Caption, QString("1026(logo.jpg)"));
+    window->Generate->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 10000);
+    QCOMPARE(shown_.last(), QString("图片生成完成!"));
+    QCOMPARE(Front(), QString("sdstart"));
+    for (const char* file : {"pic.idx", "pic.sbin"})
+      QVERIFY2(Bytes(Home() / "sd" / file) == Bytes(CliHome() / "sd" / file), file);
+    QCOMPARE(start->PictureState->text(),
+             QString("已生成,长度:%1字节").arg(fs::file_size(Home() / "sd" / "pic.sbin")));
   }
 
   void theInputMethodTableLikeTheCommandLines() {

@@ -54,8 +54,12 @@ ImeWindow::ImeWindow(MainWindow& main) : QWidget(&main), main_(main), g_(main.g)
   Download->setObjectName("Button2");
   Defaults = new QPushButton("恢复默认文本", this);
   Defaults->setObjectName("defaults");
+  Stop = new QPushButton("停止下载", this);
+  Stop->setObjectName("stop");
+  Stop->setEnabled(false);
   buttons->addWidget(Build);
   buttons->addWidget(Download);
+  buttons->addWidget(Stop);
   buttons->addWidget(Defaults);
   buttons->addStretch();
   column->addLayout(buttons);
@@ -83,6 +87,7 @@ ImeWindow::ImeWindow(MainWindow& main) : QWidget(&main), main_(main), g_(main.g)
   connect(Build, &QPushButton::clicked, this, &ImeWindow::BuildTable);
   connect(Download, &QPushButton::clicked, this, &ImeWindow::StartDownload);
   connect(Defaults, &QPushButton::clicked, this, &ImeWindow::PutDefaults);
+  connect(Stop, &QPushButton::clicked, this, [this] { main_.Jobs.RequestStop(); });
   connect(&main_.Jobs, &JobRunner::BusyChanged, this, [this](bool busy) { Download->setEnabled(!busy); });
 }
 
@@ -161,10 +166,12 @@ void ImeWindow::StartDownload() {
   });
   const StopFlag& stop = jobs.Stop();
   Download->setEnabled(false);
-  jobs.Start<KeyboardDownloadReport>([request, sink, &stop] { return RunKeyboardDownload(*request, *sink, stop); },
-                                     [self](KeyboardDownloadReport report) {
-                                       if (self) self->DownloadDone(report);
-                                     });
+  const bool started =
+      jobs.Start<KeyboardDownloadReport>([request, sink, &stop] { return RunKeyboardDownload(*request, *sink, stop); },
+                                         [self](KeyboardDownloadReport report) {
+                                           if (self) self->DownloadDone(report);
+                                         });
+  Stop->setEnabled(started);
 }
 
 void ImeWindow::DownloadDone(const KeyboardDownloadReport& report) {
@@ -173,6 +180,7 @@ void ImeWindow::DownloadDone(const KeyboardDownloadReport& report) {
   State->setText(report.Reason.empty() ? FromGbk(report.Outcome.Message()) : FromGbk(report.Reason));
   main_.Messages.Show(report.Outcome.Message());
   Download->setEnabled(!main_.Jobs.Busy());
+  Stop->setEnabled(false);
   emit DownloadFinished(report.Outcome.Ok());
 }
 

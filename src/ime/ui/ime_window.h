@@ -38,6 +38,7 @@ class ImeWindow : public QWidget {
   QPushButton* Build = nullptr;      // Button1 "生成码表文件"
   QPushButton* Download = nullptr;   // Button2 "下载(320X240)配置文本及图片资源"
   QPushButton* Defaults = nullptr;   // the default texts back in the editors
+  QPushButton* Stop = nullptr;       // ends a download
   QLabel* State = nullptr;
 
   // Reads the texts of the open project's workspace into the editors.
