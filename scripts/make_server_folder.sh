@@ -9,20 +9,26 @@
 #   OUT/pnc/default.bin      the base data
 #   OUT/pnc/lmx/NAME.lmx     the demonstration projects, also copied to
 #                            DATA/demos/ for the program to open offline
+#   OUT/pnc/zy/              the 320 x 240 keyboard resources: the key layout
+#                            text SRF320240.ini and the keyboard pictures
+#                            T26A320X240.jpg and T26B320X240.jpg, made by
+#                            panelcraft-keyboard-pictures
 #
 # Each demonstration project is made with panelcraft-cli in a scratch home
 # from its recipe data/demos/NAME/recipe.sh: pictures drawn by
 # panelcraft-demo-pictures, fonts generated from installed faces for the
 # characters its pages use, and its pages.
 #
-# usage: make_server_folder.sh --cli CLI --pictures DRAW --base DEFAULT.BIN
-#          --demos SOURCE-FOLDER --version X.Y.Z --out OUT --data DATA
+# usage: make_server_folder.sh --cli CLI --pictures DRAW --keyboard KEYBOARD
+#          --base DEFAULT.BIN --demos SOURCE-FOLDER --version X.Y.Z --out OUT
+#          --data DATA
 set -euo pipefail
 
 while [ $# -gt 0 ]; do
   case "$1" in
     --cli) cli=$2 ;;
     --pictures) draw=$2 ;;
+    --keyboard) keyboard=$2 ;;
     --base) base=$2 ;;
     --demos) demos=$2 ;;
     --version) version=$2 ;;
@@ -89,6 +95,8 @@ make_demo() {
 for recipe in "$demos"/*/recipe.sh; do
   make_demo "$(basename "$(dirname "$recipe")")"
 done
+
+run "$keyboard" "$out/pnc/zy"
 
 cp "$base" "$out/pnc/default.bin"
 # The base data's version word: 32-bit little-endian signed at offset 256.

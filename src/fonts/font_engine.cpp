@@ -155,7 +155,7 @@ Result<std::vector<std::string>> InstalledFaceNames() {
   return std::vector<std::string>(unique.begin(), unique.end());
 }
 
-Result<FaceFile> FindFace(std::string_view faceGbk, int pixelSize, bool chinese) {
+Result<ResolvedFace> ResolveFace(std::string_view faceGbk, int pixelSize, bool chinese) {
   if (Status init = InitFontconfig(); !init) return init;
   const std::string name = GbkToUtf8(faceGbk);
   const bool installed = !name.empty() && IsInstalledFamily(name);
@@ -168,26 +168,39 @@ Result<FaceFile> FindFace(std::string_view faceGbk, int pixelSize, bool chinese)
   } else {
     for (FcChar32 c = 0x21; c < 0x7F; ++c) FcCharSetAddChar(needed, c);
   }
-  FaceFile found;
+  ResolvedFace found;
+  found.Installed = installed;
   FcResult result = FcResultNoMatch;
   if (installed) {
     if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-      found = FileOf(match);
+      found.File = FileOf(match);
+      found.Family = FamilyOf(match);
       FcPatternDestroy(match);
     }
   } else if (FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
-    for (int i = 0; i < sorted->nfont && found.Path.empty(); ++i) {
+    int chosen = -1;
+    for (int i = 0; i < sorted->nfont && chosen < 0; ++i) {
       FcCharSet* has = nullptr;
       if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetIsSubset(needed, has))
-        found = FileOf(sorted->fonts[i]);
+        chosen = i;
     }
-    if (found.Path.empty() && sorted->nfont > 0) found = FileOf(sorted->fonts[0]);
+    if (chosen < 0 && sorted->nfont > 0) chosen = 0;
+    if (chosen >= 0) {
+      found.File = FileOf(sorted->fonts[chosen]);
+      found.Family = FamilyOf(sorted->fonts[chosen]);
+    }
     FcFontSetDestroy(sorted);
   }
   FcCharSetDestroy(needed);
   FcPatternDestroy(pattern);
-  if (found.Path.empty()) return Result<FaceFile>::Failure(Gbk("找不到可用的字体: ") + std::string(faceGbk));
+  if (found.File.Path.empty()) return Result<ResolvedFace>::Failure(Gbk("找不到可用的字体: ") + std::string(faceGbk));
   return found;
+}
+
+Result<FaceFile> FindFace(std::string_view faceGbk, int pixelSize, bool chinese) {
+  Result<ResolvedFace> resolved = ResolveFace(faceGbk, pixelSize, chinese);
+  if (!resolved) return resolved.Outcome();
+  return resolved->File;
 }
 
 // A face and the size it draws at under the applied request.

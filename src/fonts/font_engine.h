@@ -56,6 +56,15 @@ struct FaceFile {
 // otherwise the best match with the characters that will be drawn.
 Result<FaceFile> FindFace(std::string_view faceGbk, int pixelSize, bool chinese);
 
+// The same with what the settings window tells the user: whether the name is
+// installed, and the family (UTF-8) of the face that draws for it.
+struct ResolvedFace {
+  FaceFile File;
+  bool Installed = false;
+  std::string Family;
+};
+Result<ResolvedFace> ResolveFace(std::string_view faceGbk, int pixelSize, bool chinese);
+
 // What the last Apply put on: the face, and for a scalable face the FreeType
 // character size (26.6 pixels per em, horizontal and vertical); for a face of
 // bitmap strikes the strike chosen.

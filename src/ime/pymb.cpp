@@ -67,12 +67,18 @@ ImeTable ImeTableBuilder::Build(std::string_view layoutText, std::string_view co
   std::string header(HeaderSize, '\xFF');
   int mode = 1;
 
-  for (const std::string& line : SplitLines(layoutText)) {
+  const std::vector<std::string> layoutLines = SplitLines(layoutText);
+  for (size_t lineIndex = 0; lineIndex < layoutLines.size(); ++lineIndex) {
+    const std::string& line = layoutLines[lineIndex];
+    const auto listError = [&] {
+      result.ErrorLines.push_back(line);
+      result.ErrorLineNumbers.push_back(static_cast<int>(lineIndex) + 1);
+    };
     if (line.size() < 5 || line[0] != '#' || !IsDigit(line[2]) || !IsDigit(line[3])) continue;
     const int number = (line[2] - '0') * 10 + (line[3] - '0');
     if (line[1] == 'S') {
       if (line.size() < 37) {
-        result.ErrorLines.push_back(line);
+        listError();
         continue;
       }
       if (number > 4) continue;
@@ -85,7 +91,7 @@ ImeTable ImeTableBuilder::Build(std::string_view layoutText, std::string_view co
         if (number == 0 && first == 0)
           KeyMap[k] = static_cast<uint8_t>(static_cast<unsigned char>(second) - (mode == 2 ? 0x30 : 0x61));
         // The line ran out of room for the keys still to come.
-        if (k < 31 && line.size() - pos <= 1) result.ErrorLines.push_back(line);
+        if (k < 31 && line.size() - pos <= 1) listError();
       }
     } else if (line[1] == 'P') {
       if (number > 63) continue;
@@ -97,7 +103,7 @@ ImeTable ImeTableBuilder::Build(std::string_view layoutText, std::string_view co
             value = (value * 10 + static_cast<uint32_t>(line[pos] - '0')) & 0xFFFF;
           Put16(header, kRectangles + 8 * static_cast<size_t>(number) + 2 * i, value);
         } else {
-          result.ErrorLines.push_back(line);
+          listError();
         }
         ++pos;  // the separator after each number
       }

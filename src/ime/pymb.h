@@ -26,6 +26,7 @@ struct ImeTable {
   Status Outcome;
   std::string Bytes;                    // the whole file; empty when refused
   std::vector<std::string> ErrorLines;  // GBK
+  std::vector<int> ErrorLineNumbers;    // of each listed line in the layout text, from 1
 };
 
 class ImeTableBuilder {

@@ -109,18 +109,21 @@ int32_t PictureLibrary::PictureNumber(size_t position) const {
 }
 
 void PictureLibrary::AddTile(const fs::path& name, std::vector<std::string>& messages) {
-  PictureTile tile{-1, TextFromPath(name), PictureFolder / name};
+  PictureTile tile{-1, TextFromPath(name), PictureFolder / name, {}};
   if (Tiles.size() >= static_cast<size_t>(Tjpglist::SlotCount)) {
     messages.push_back(Gbk("图片超过512幅,此文件未列入: ") + tile.Hint);
     return;
   }
   if (const Result<int32_t> slot = Store.AddFile(tile.File); !slot) {
     messages.push_back(Gbk("图片文件无法读取,已跳过: ") + tile.Hint + " (" + slot.Message() + ")");
+    tile.Problem = slot.Message();
   } else {
     tile.Slot = *slot;
     const std::string& warning = Store.FullPictures[static_cast<size_t>(tile.Slot)]->Warning;
-    if (!warning.empty())
+    if (!warning.empty()) {
       messages.push_back(Gbk("图片文件已损坏,缺少的部分显示为灰色: ") + tile.Hint + " (" + warning + ")");
+      tile.Problem = warning;
+    }
   }
   Tiles.push_back(std::move(tile));
 }
@@ -175,6 +178,14 @@ bool PictureLibrary::MoveTile(size_t from, size_t to) {
 }
 
 PictureReport PictureLibrary::TidyFileNames() {
+  PictureReport report = RenameByPositions();
+  PictureReport refreshed = RefreshList();
+  report.Messages.insert(report.Messages.end(), refreshed.Messages.begin(), refreshed.Messages.end());
+  if (report.Outcome) report.Outcome = refreshed.Outcome;
+  return report;
+}
+
+PictureReport PictureLibrary::RenameByPositions() {
   PictureReport report;
   auto rename = [&](const fs::path& from, const fs::path& to) {
     std::error_code ec;
@@ -198,9 +209,33 @@ PictureReport PictureLibrary::TidyFileNames() {
     for (int n = 1; n <= 512; ++n)
       rename(PictureFolder / ("_@" + std::to_string(n) + ".jpg"), PictureFolder / (std::to_string(n) + ".jpg"));
   }
-  PictureReport refreshed = RefreshList();
-  report.Messages.insert(report.Messages.end(), refreshed.Messages.begin(), refreshed.Messages.end());
-  if (report.Outcome) report.Outcome = refreshed.Outcome;
+  return report;
+}
+
+PictureReport PictureLibrary::ImportFiles(const std::vector<fs::path>& files) {
+  PictureReport report;
+  const bool project = Kind == PictureLibraryKind::Project;
+  std::error_code ec;
+  fs::create_directories(PictureFolder, ec);
+  for (const fs::path& file : files) {
+    const std::string ext = Lower(file.extension().string());
+    if (ext != ".jpg" && ext != ".jpeg" && !(project && ext == ".gif")) {
+      report.Messages.push_back(Gbk(project ? "只能加入jpg或gif图片,此文件未加入: " : "只能加入jpg图片,此文件未加入: ") +
+                                TextFromPath(file.filename()));
+      continue;
+    }
+    if (fs::equivalent(file.parent_path(), PictureFolder, ec)) continue;  // already there
+    const std::string kept = ext == ".gif" ? ".gif" : ".jpg";
+    const fs::path stem = file.stem();
+    fs::path target = PictureFolder / (stem.string() + kept);
+    for (int n = 2; fs::exists(target, ec); ++n) target = PictureFolder / (stem.string() + "-" + std::to_string(n) + kept);
+    const Result<std::string> bytes = LoadFileBytes(file);
+    const Status copied = bytes ? SaveFileReplacing(target, *bytes) : bytes.Outcome();
+    if (!copied) {
+      report.Messages.push_back(copied.Message());
+      if (report.Outcome) report.Outcome = copied;
+    }
+  }
   return report;
 }
 

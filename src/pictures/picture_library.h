@@ -31,6 +31,7 @@ struct PictureTile {
   int32_t Slot = -1;           // the store slot of its picture; -1: the file did not decode
   std::string Hint;            // file name within the picture folder (GBK)
   std::filesystem::path File;  // the file itself
+  std::string Problem;         // why it did not decode, or the decoder's warning of damaged pixels (GBK)
 };
 
 // What an operation of the library has to tell the user. Messages holds
@@ -93,6 +94,17 @@ class PictureLibrary {
   // that no name in use is overwritten) and refreshes. A file whose new name
   // is taken keeps its name; a rename the file system refuses is a failure.
   PictureReport TidyFileNames();
+  // The renaming part of TidyFileNames, without the refresh (which a window
+  // runs on a worker); the list then no longer matches the folder until the
+  // next refresh.
+  PictureReport RenameByPositions();
+
+  // Copies picture files from elsewhere into the picture folder (a drop onto
+  // the window): files whose extension the library lists (".jpg" or, for a
+  // project, ".gif"; ".jpeg" is copied as ".jpg") keep their names, with
+  // "-2", "-3" … added when the name is taken; other files are reported and
+  // left out. The caller refreshes afterwards.
+  PictureReport ImportFiles(const std::vector<std::filesystem::path>& files);
 
   // The prepare step of generation: the tiles in list order with their
   // pictures as loaded at the last refresh.

@@ -1,6 +1,8 @@
 #include "app/ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QThread>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -21,6 +23,11 @@
 #include "app/ui/web_page_window.h"
 #include "base/text.h"
 #include "pages/ui/designer_window.h"
+#include "fonts/ui/font_window.h"
+#include "ime/ui/ime_window.h"
+#include "pictures/ui/gif_window.h"
+#include "pictures/ui/picture_window.h"
+#include "sdcard/ui/sd_start_window.h"
 #include "ui/gbk.h"
 
 namespace panelcraft::ui {
@@ -34,9 +41,8 @@ struct Planned {
   const char* caption;
 };
 constexpr Planned kPlanned[] = {
-    {"commcon", "串口连接"},      {"pic", "图形编辑"},       {"fontedit", "字体设置"},   {"pjm", "批界面编辑/命令发送"},
-    {"sync", "数据上传"},         {"sdstart", "TF卡工具"},    {"sdpic", "TF卡图片数据"},
-    {"sdio", "TF卡数据写入"},     {"pymb", "输入法码表工具"}, {"gif", "动态GIF转JPG"},
+    {"commcon", "串口连接"}, {"pjm", "批界面编辑/命令发送"}, {"sync", "数据上传"},
+    {"sdio", "TF卡数据写入"},
 };
 
 }  // namespace
@@ -69,6 +75,12 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
   for (const Planned& p : kPlanned)
     AddChild(p.name, [this, caption = p.caption] { return new Placeholder(QString::fromUtf8(caption), this); });
   AddChild("editcmd", [this] { return new DesignerWindow(*this); });
+  AddChild("pic", [this] { return new PictureWindow(*this, PictureLibraryKind::Project); });
+  AddChild("fontedit", [this] { return new FontSettingsWindow(*this); });
+  AddChild("sdstart", [this] { return new SdStartWindow(*this); });
+  AddChild("sdpic", [this] { return new PictureWindow(*this, PictureLibraryKind::SdCard); });
+  AddChild("pymb", [this] { return new ImeWindow(*this); });
+  AddChild("gif", [this] { return new GifWindow(*this); });
   AddChild("prjini", [this] { return new ParameterEditor(*this); });
   AddChild("ie", [this] { return new WebPageWindow(this); });
   start_ = new StartPage(*this);
@@ -317,6 +329,11 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
   const std::string front = Nav.CurrentChild;
   for (const std::string_view name : kChildNames) {
     Nav.ShowChild(std::string(name));
+    // A window that loads on a worker says so with its "busy" property.
+    for (int i = 0; i < 500 && Child(std::string(name))->property("busy").toBool(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(10);
+    }
     ok = grab().save(QDir(dir).filePath(QString::fromUtf8(name.data(), static_cast<int>(name.size())) + ".png")) && ok;
   }
   auto save = [&dir](QWidget& w, const char* name) { return w.grab().save(QDir(dir).filePath(name)); };

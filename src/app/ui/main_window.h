@@ -94,6 +94,9 @@ class MainWindow : public QMainWindow {
   // The console's "辅助设计": the designer (now in front) imports the
   // console's editor text.
   void DesignerImportRequested();
+  // Files were added to the project's picture folder (a GIF strip, the
+  // keyboard pictures): the picture window loads the folder again.
+  void PictureFolderChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

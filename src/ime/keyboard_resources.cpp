@@ -1,0 +1,60 @@
+#include "ime/keyboard_resources.h"
+
+#include "base/files.h"
+#include "base/text.h"
+
+namespace panelcraft {
+
+namespace {
+
+constexpr int64_t kMaxBytes = int64_t{8} << 20;
+
+// Fetches "/pnc/zy/" + name into `target`; the failure says why.
+Status Fetch(const KeyboardDownload& request, const char* name, const std::filesystem::path& target, JobSink& sink,
+             const StopFlag& stop) {
+  if (request.Server.Offline())
+    return Status::Failure("no download server is set (--server or " + std::string(kServerEnvironment) + ")");
+  sink.Log(Gbk("开始下载: ") + name);
+  DownloadOptions options = request.Download;
+  options.Sink = &sink;
+  options.MaxBytes = kMaxBytes;
+  return DownloadFile(request.Server.Url(std::string("/pnc/zy/") + name), target, options, stop);
+}
+
+}  // namespace
+
+KeyboardDownload PrepareKeyboardDownload(const ServerAddress& server, const std::filesystem::path& home,
+                                         const std::filesystem::path& picFolder) {
+  KeyboardDownload request;
+  request.Server = server;
+  request.Home = home;
+  request.PicFolder = picFolder;
+  return request;
+}
+
+KeyboardDownloadReport RunKeyboardDownload(const KeyboardDownload& request, JobSink& sink, const StopFlag& stop) {
+  KeyboardDownloadReport report;
+  const auto failed = [&](const char* name, const Status& why) {
+    report.Outcome = Status::Failure(std::string(name) + Gbk(" 文件没有下载成功,请重新启动下载."));
+    report.Reason = why.Message();
+    return report;
+  };
+  const std::filesystem::path layout = request.Home / kKeyboardLayoutFile;
+  if (const Status fetched = Fetch(request, kKeyboardLayoutFile, layout, sink, stop); !fetched)
+    return failed(kKeyboardLayoutFile, fetched);
+  const Result<std::string> text = LoadFileBytes(layout);
+  if (!text) return failed(kKeyboardLayoutFile, text.Outcome());
+  report.LayoutArrived = true;
+  report.Layout = *text;
+  std::error_code ec;
+  std::filesystem::create_directories(request.PicFolder, ec);
+  for (const char* picture : {kKeyboardPictureA, kKeyboardPictureB}) {
+    if (const Status fetched = Fetch(request, picture, request.PicFolder / picture, sink, stop); !fetched)
+      return failed(picture, fetched);
+    ++report.PicturesArrived;
+  }
+  report.Outcome = Status::Success(Gbk("下载完成"));
+  return report;
+}
+
+}  // namespace panelcraft
