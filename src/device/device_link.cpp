@@ -77,14 +77,21 @@ std::vector<std::string> DeviceLink::PortList(const std::vector<std::string>& ex
 }
 
 bool DeviceLink::QueryDevice(bool patient, JobSink& sink, std::optional<DeviceFacts>& facts,
-                             std::vector<std::string>& messages) {
+                             std::vector<std::string>& messages, const StopFlag* stop) {
   sink.Log(Gbk("发送:") + kQuery);
   Buffer.Clear();
   SendBytes(kQuery);
-  const std::string reply = ReadUntilQuiet(Time, Buffer, patient ? PatientPeriodMs : QuickPeriodMs);
+  // The reply is complete after a whole period without a new block.
+  const int64_t period = patient ? PatientPeriodMs : QuickPeriodMs;
+  const auto stopped = [stop] { return stop && *stop; };
+  do {
+    Buffer.ClearReceivedFlag();
+    Time.WaitUntil(Buffer, stopped, Time.NowMs() + period);
+  } while (Buffer.ReceivedFlag() && !stopped());
+  const std::string reply = Buffer.Text();
   sink.Log(reply);
   Buffer.Clear();
-  if (reply.empty()) return false;
+  if (reply.empty() || stopped()) return false;
   if (reply.starts_with("SN")) {
     facts = ParseDeviceInfo(reply);
     if (CompareVersion(facts->FirmwareText, 5, 5) == 1) {
@@ -140,7 +147,7 @@ LinkReport DeviceLink::AutoSearch(const LinkSettings& settings, JobSink& sink, c
         sink.Log(name + Gbk("连接不上!"));
         break;
       }
-      if (QueryDevice(false, sink, report.Device, report.Messages)) {
+      if (QueryDevice(false, sink, report.Device, report.Messages, &stop)) {
         sink.Log(Gbk("发现串口屏!"));
         report.PortText = name;
         report.Baud = baud;
