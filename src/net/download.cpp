@@ -1,29 +1,19 @@
 #include "net/download.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "base/files.h"
+#include "net/curl_library.h"
 #include "net/program_version.h"
 
 namespace panelcraft {
 
 namespace {
-
-// curl_global_init is not thread-safe and must run before any other call;
-// once for the whole process, on whichever thread downloads first.
-CURLcode InitCurlOnce() {
-  static std::once_flag once;
-  static CURLcode result = CURLE_OK;
-  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return result;
-}
 
 struct Transfer {
   int fd = -1;
@@ -69,7 +59,8 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 }
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  const CurlLibrary* api;
+  void operator()(CURL* curl) const { api->EasyCleanup(curl); }
 };
 
 std::string Failure(const std::string& url, const std::string& reason) {
@@ -78,44 +69,47 @@ std::string Failure(const std::string& url, const std::string& reason) {
 
 // The reason of a failed transfer: what stopped it on our side, else curl's
 // most specific text.
-std::string TransferError(CURLcode code, const Transfer& t, const char* detail, const std::filesystem::path& target) {
+std::string TransferError(const CurlLibrary& api, CURLcode code, const Transfer& t, const char* detail,
+                          const std::filesystem::path& target) {
   if (code == CURLE_ABORTED_BY_CALLBACK) return "stopped";
   if (t.tooLarge) return "larger than " + std::to_string(t.maxBytes) + " bytes";
   if (t.writeErrno != 0) return FileErrorText("cannot write", target, std::strerror(t.writeErrno));
-  return *detail ? detail : curl_easy_strerror(code);
+  return *detail ? detail : api.EasyStrerror(code);
 }
 
 // Runs the transfer into `t.fd`; returns the failure text, empty on success.
 std::string Fetch(const std::string& url, const std::filesystem::path& target, const DownloadOptions& options,
                   Transfer& t) {
-  if (InitCurlOnce() != CURLE_OK) return "the download library cannot start";
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const Result<const CurlLibrary*> loaded = LoadCurl();
+  if (!loaded) return loaded.Message();
+  const CurlLibrary& api = **loaded;
+  std::unique_ptr<CURL, CurlDeleter> curl(api.EasyInit(), CurlDeleter{&api});
   if (!curl) return "the download library cannot start";
   char detail[CURL_ERROR_SIZE] = "";
   const std::string agent = "Panelcraft/" + OwnVersion().Text;
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM: downloads run on worker threads
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.Timeout.count()));
-  curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-  if (options.MaxBytes > 0) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBytes));
+  api.EasySetopt(c, CURLOPT_URL, url.c_str());
+  api.EasySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.EasySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.EasySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  api.EasySetopt(c, CURLOPT_MAXREDIRS, 10L);
+  api.EasySetopt(c, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM: downloads run on worker threads
+  api.EasySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
+  api.EasySetopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.Timeout.count()));
+  api.EasySetopt(c, CURLOPT_USERAGENT, agent.c_str());
+  api.EasySetopt(c, CURLOPT_ERRORBUFFER, detail);
+  api.EasySetopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+  api.EasySetopt(c, CURLOPT_WRITEDATA, &t);
+  api.EasySetopt(c, CURLOPT_NOPROGRESS, 0L);
+  api.EasySetopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  api.EasySetopt(c, CURLOPT_XFERINFODATA, &t);
+  if (options.MaxBytes > 0) api.EasySetopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBytes));
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = api.EasyPerform(c);
   if (code == CURLE_FILESIZE_EXCEEDED) return "larger than " + std::to_string(options.MaxBytes) + " bytes";
-  if (code != CURLE_OK) return TransferError(code, t, detail, target);
+  if (code != CURLE_OK) return TransferError(api, code, t, detail, target);
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  api.EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status > 299) return "the server answered HTTP " + std::to_string(status);
   return {};
 }

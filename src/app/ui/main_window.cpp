@@ -85,14 +85,14 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, Connection* link, 
     back_->setEnabled(Nav.BackEnabled);
     if (name == "start") start_->Refresh();
   };
-  AddChild("commcon", new ConnectionWindow(*this, *connection_));
-  for (const Planned& p : kPlanned) AddChild(p.name, new Placeholder(QString::fromUtf8(p.caption), this));
-  AddChild("pjm", new ConsoleWindow(*this, *connection_));
-  AddChild("sync", new UploadWindow(*this, *connection_));
+  AddChild("commcon", [this] { return new ConnectionWindow(*this, *connection_); });
+  for (const Planned& p : kPlanned)
+    AddChild(p.name, [this, caption = p.caption] { return new Placeholder(QString::fromUtf8(caption), this); });
+  AddChild("pjm", [this] { return new ConsoleWindow(*this, *connection_); });
+  AddChild("sync", [this] { return new UploadWindow(*this, *connection_); });
   connection_->ShowConsole = [this] { Navigate("pjm"); };
-  AddChild("prjini", new ParameterEditor(*this));
-  web_ = new WebPageWindow(this);
-  AddChild("ie", web_);
+  AddChild("prjini", [this] { return new ParameterEditor(*this); });
+  AddChild("ie", [this] { return new WebPageWindow(this); });
   start_ = new StartPage(*this);
   AddChild("start", start_);
 
@@ -117,19 +117,36 @@ MainWindow::~MainWindow() {
 }
 
 QWidget* MainWindow::Child(const std::string& name) const {
-  const auto it = children_.find(name);
-  return it == children_.end() ? nullptr : it->second;
+  if (const auto it = children_.find(name); it != children_.end()) return it->second;
+  const auto made = factories_.find(name);
+  if (made == factories_.end()) return nullptr;
+  QWidget* child = made->second();
+  factories_.erase(made);
+  child->setObjectName(QString::fromStdString(name));
+  children_[name] = child;
+  stack_->addWidget(child);  // behind the one in front
+  return child;
 }
 
 void MainWindow::AddChild(const std::string& name, QWidget* child) {
-  if (QWidget* old = Child(name)) {
-    stack_->removeWidget(old);
-    old->deleteLater();
+  factories_.erase(name);
+  if (const auto it = children_.find(name); it != children_.end()) {
+    stack_->removeWidget(it->second);
+    it->second->deleteLater();
   }
   child->setObjectName(QString::fromStdString(name));
   children_[name] = child;
   stack_->addWidget(child);
   stack_->setCurrentWidget(child);
+}
+
+void MainWindow::AddChild(const std::string& name, ChildFactory make) {
+  if (const auto it = children_.find(name); it != children_.end()) {
+    stack_->removeWidget(it->second);
+    it->second->deleteLater();
+    children_.erase(it);
+  }
+  factories_[name] = std::move(make);
 }
 
 QAction* MainWindow::Action(const char* name) const {
@@ -328,9 +345,10 @@ void MainWindow::OpenHelpPage(const std::string& url, bool inWindow) {
     QDesktopServices::openUrl(QUrl(address));
     return;
   }
-  web_->SetPageUrl(address);
+  auto* web = static_cast<WebPageWindow*>(Child("ie"));
+  web->SetPageUrl(address);
   Navigate("ie");
-  web_->OpenPage();
+  web->OpenPage();
 }
 
 bool MainWindow::SaveScreenshots(const QString& dir) {
@@ -359,6 +377,10 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
   dialog.Name->setText("Demo");
   dialog.adjustSize();
   ok = save(dialog, "newprj.png") && ok;
+  CCodeDialog code(Messages, this);
+  code.SetInput(Gbk("CLS(0);\r\nDS16(10,10,'温度:25',15);\r\nBOX(0,0,100,50,2);"));
+  code.Convert();
+  ok = save(code, "ccode.png") && ok;
   Splash splash;
   splash.SetStatus("检测是否有版本升级...");
   ok = save(splash, "splash.png") && ok;

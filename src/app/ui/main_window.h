@@ -73,8 +73,12 @@ class MainWindow : public QMainWindow {
   std::function<void(CCodeDialog&)> RunCCodeDialog;
 
   void Navigate(const std::string& name) { Nav.Navigate(name); }
+  // The child window by short name; a child added as a factory is made here
+  // the first time it is asked for (start-up makes only the start page).
   QWidget* Child(const std::string& name) const;
   void AddChild(const std::string& name, QWidget* child);
+  using ChildFactory = std::function<QWidget*()>;
+  void AddChild(const std::string& name, ChildFactory make);
   QAction* Action(const char* name) const;
   StartPage* Start() const { return start_; }
 
@@ -119,7 +123,8 @@ class MainWindow : public QMainWindow {
                    const QKeySequence& shortcut = {});
 
   QStackedWidget* stack_ = nullptr;
-  std::map<std::string, QWidget*> children_;
+  mutable std::map<std::string, QWidget*> children_;
+  mutable std::map<std::string, ChildFactory> factories_;
   std::map<std::string, QAction*> actions_;
   QPushButton* back_ = nullptr;
   QLabel* project_ = nullptr;
@@ -129,7 +134,6 @@ class MainWindow : public QMainWindow {
   QLabel* endScale_ = nullptr;
   MemoryBar* bar_ = nullptr;
   StartPage* start_ = nullptr;
-  WebPageWindow* web_ = nullptr;
   struct OwnLink;
   std::unique_ptr<OwnLink> ownLink_;
   Connection* connection_ = nullptr;

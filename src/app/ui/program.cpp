@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <iostream>
 
@@ -52,16 +54,17 @@ Options ParseOptions(const QApplication& app) {
 }
 
 // Runs `work` on a worker thread while the window system goes on (the splash
-// stays painted), and returns its result.
+// stays painted), and returns its result. The UI thread sleeps in the event
+// loop until the worker is done.
 template <class R>
-R WhileEventsRun(QApplication& app, const std::function<R()>& work) {
+R WhileEventsRun(const std::function<R()>& work) {
   R result;
-  std::atomic<bool> done{false};
+  QEventLoop loop;
   std::thread worker([&] {
     result = work();
-    done = true;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  while (!done) app.processEvents(QEventLoop::AllEvents, 20);
+  loop.exec();
   worker.join();
   return result;
 }
@@ -78,7 +81,7 @@ bool StartupWork(QApplication& app, Splash& splash, QtMessages& messages, const 
   const StopFlag stop{false};
   const StartupInput input = PrepareStartup(server, home);
   const StartupReport report =
-      WhileEventsRun<StartupReport>(app, [&] { return RunStartup(input, sink, stop); });
+      WhileEventsRun<StartupReport>([&] { return RunStartup(input, sink, stop); });
   app.processEvents();
   messages.ShowAll(report.Messages);
   if (report.EndProgram) return false;
@@ -87,7 +90,7 @@ bool StartupWork(QApplication& app, Splash& splash, QtMessages& messages, const 
   const UpgradePlan plan = PlanUpgrade(server, ProgramFolder() / std::filesystem::path(argv[0]).filename(), home,
                                        arguments);
   const UpgradeReport upgrade =
-      WhileEventsRun<UpgradeReport>(app, [&] { return RunUpgrade(plan, input.Download, sink, stop); });
+      WhileEventsRun<UpgradeReport>([&] { return RunUpgrade(plan, input.Download, sink, stop); });
   messages.ShowAll(upgrade.Messages);
   return !upgrade.EndProgram;
 }
@@ -126,6 +129,11 @@ int RunProgram(int argc, char** argv) {
     messages.Show(server.Message());
     server = ServerAddress();
   }
+  // The context (with its 16 MB image) is made on a worker while the splash
+  // is painted and the start-up work runs: making it reads no file that the
+  // start-up work may replace, and shows nothing.
+  std::unique_ptr<Tglobal> context;
+  std::jthread maker([&] { context = std::make_unique<Tglobal>(home, messages); });
   Splash splash;
   const bool screenshots = !options.screenshots.isEmpty();
   if (!screenshots) {
@@ -133,7 +141,8 @@ int RunProgram(int argc, char** argv) {
     app.processEvents();
     if (!StartupWork(app, splash, messages, *server, home, argc, argv)) return 0;
   }
-  Tglobal g(home, messages);
+  maker.join();
+  Tglobal& g = *context;
   QtSerialTransport port;
   SteadyClock clock;
   DeviceLink link(port, clock, g.ReceiveBuffer, g.ReceiveRoute);
@@ -153,7 +162,11 @@ int RunProgram(int argc, char** argv) {
   }
   splash.close();
   window.show();
-  if (options.quitWhenShown) QTimer::singleShot(0, &app, &QApplication::quit);
+  if (options.quitWhenShown) {
+    // The start-up benchmark times the start up to this line.
+    std::cout << "shown" << std::endl;
+    QTimer::singleShot(0, &app, &QApplication::quit);
+  }
   const int code = app.exec();
   g.Finish();
   return code;

@@ -22,7 +22,11 @@ Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) 
   Version->setObjectName("Label2");
   Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Version->setGeometry(190, 330, 81, 20);
-  for (QLabel* label : {Status, Version}) label->setStyleSheet("color: white;");
+  // White on the picture's dark ground (a palette: a style sheet would
+  // bring up the style-sheet machinery at start-up for two labels).
+  QPalette white = palette();
+  white.setColor(QPalette::WindowText, Qt::white);
+  for (QLabel* label : {Status, Version}) label->setPalette(white);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 }
