@@ -4,7 +4,8 @@
 // panelcraft-cli (its baseline). Each run gets a fresh display and sends the
 // picture index and 256 sectors of picture data. The window run also reports
 // the UI thread's longest stall: the largest gap between the ticks of a 5 ms
-// timer on the UI thread while the upload runs.
+// timer on the UI thread while the transfer runs, and the time the click's
+// prepare step (refresh and image snapshot) takes on the UI thread.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -140,7 +141,15 @@ void WindowUpload(benchmark::State& state) {
     if (!g.Connected()) state.SkipWithError("no display on the emulator's line");
     w.Navigate("sync");
     auto* sync = static_cast<UploadWindow*>(w.Child("sync"));
-    // The stall watch: the largest gap between ticks of a 5 ms timer.
+    // The click's prepare step on the UI thread (the refresh rebuilds the
+    // image and saves the workspace, then the image is copied for the job),
+    // timed apart from the transfer.
+    QElapsedTimer prepare;
+    prepare.start();
+    sync->Pictures->click();
+    state.counters["ui_prepare_ms"] = static_cast<double>(prepare.elapsed());
+    // The stall watch while the transfer runs: the largest gap between ticks
+    // of a 5 ms timer.
     qint64 longest = 0;
     QElapsedTimer gap;
     QTimer tick;
@@ -148,12 +157,12 @@ void WindowUpload(benchmark::State& state) {
     QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
     gap.start();
     tick.start(5);
-    sync->Pictures->click();
     WaitForJob(w);
     tick.stop();
     if (shown.empty() || shown.back().rfind(Gbk("上传完成!"), 0) != 0)
       state.SkipWithError("the window upload failed");
-    if (sync->Grid->Counts()[3] != 257) state.SkipWithError("the grid does not show every sector done");
+    // The grid shows the last range: the 256 sectors of picture data.
+    if (sync->Grid->Counts()[3] != 256) state.SkipWithError("the grid does not show every sector done");
     state.counters["ui_longest_stall_ms"] = static_cast<double>(longest);
     g.Finish();
   }

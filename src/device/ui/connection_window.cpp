@@ -55,6 +55,9 @@ ConnectionWindow::ConnectionWindow(MainWindow& main, Connection& link) : QWidget
   Log->setReadOnly(true);
   Log->setAccessibleName("连接日志");
   Log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // A check value reply is one long line: laying it out wrapped would hold
+  // up the UI thread.
+  Log->setLineWrapMode(QPlainTextEdit::NoWrap);
   Log->setMaximumBlockCount(20000);
   for (const std::string& line : link_.LogLines()) Log->appendPlainText(LogText(line));
   row->addWidget(Log, 1);

@@ -132,6 +132,9 @@ QWidget* UploadWindow::BuildButtons() {
   Log->setObjectName("rxmemo");
   Log->setReadOnly(true);
   Log->setAccessibleName("传输日志");
+  // A check value reply is one long line: laying it out wrapped would hold
+  // up the UI thread.
+  Log->setLineWrapMode(QPlainTextEdit::NoWrap);
   Log->setMaximumBlockCount(kLogBlocks);
   Log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   layout->addWidget(Log, 1);

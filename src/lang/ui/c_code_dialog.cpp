@@ -75,7 +75,7 @@ CCodeDialog::CCodeDialog(UserMessages& messages, QWidget* parent) : QDialog(pare
   Copy->setObjectName("copy");
   Save = buttons->addButton("保存到文件(&F)...", QDialogButtonBox::ActionRole);
   Save->setObjectName("save");
-  buttons->addButton(QDialogButtonBox::Close);
+  buttons->addButton("关闭", QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
 
   ChooseSaveFile = [this] {
