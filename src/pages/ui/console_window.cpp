@@ -115,6 +115,9 @@ QWidget* ConsoleWindow::BuildEditor() {
   Received->setAccessibleName("数据接收区");
   Received->setReadOnly(true);
   Received->setFont(mono);
+  // Replies such as a check value list are long lines without blanks:
+  // wrapping them again at every refresh would hold up the UI thread.
+  Received->setLineWrapMode(QPlainTextEdit::NoWrap);
   receivedColumn->addWidget(Received);
 
   auto* editGroup = new QGroupBox("命令发送/批界面内容编辑:", split);
