@@ -6,3 +6,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh" "$@"
 build=${PANELCRAFT_BUILD_DIR:-$top/build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# Fuzz smoke: every libFuzzer harness of fuzz/ for a few seconds with a fixed
+# seed, in a clang build of its own, so that a crash regression fails the run.
+# PANELCRAFT_FUZZ_SMOKE=0 leaves it out.
+if [ "${PANELCRAFT_FUZZ_SMOKE:-1}" != 0 ]; then
+  fuzz_build=${PANELCRAFT_FUZZ_BUILD_DIR:-$top/build-fuzz}
+  CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_build" -G Ninja -DPANELCRAFT_FUZZ=ON -DPANELCRAFT_TESTS=OFF \
+    -DPANELCRAFT_BENCH=OFF >/dev/null
+  cmake --build "$fuzz_build" --target fuzzers -j "$(nproc)"
+  bash "$top/fuzz/run.sh" smoke "$fuzz_build" "${PANELCRAFT_FUZZ_SECONDS:-5}"
+fi

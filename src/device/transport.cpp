@@ -43,10 +43,11 @@ void WaitMs(Clock& clock, ReceiveBuffer& buffer, int64_t ms) {
 }
 
 std::string ReadUntilQuiet(Clock& clock, ReceiveBuffer& buffer, int64_t periodMs) {
-  do {
+  for (int period = 0; period < MaxQuietPeriods; ++period) {
     buffer.ClearReceivedFlag();
     WaitMs(clock, buffer, periodMs);
-  } while (buffer.ReceivedFlag());
+    if (!buffer.ReceivedFlag()) break;
+  }
   return buffer.Text();
 }
 

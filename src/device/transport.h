@@ -72,7 +72,10 @@ void WaitMs(Clock& clock, ReceiveBuffer& buffer, int64_t ms);
 
 // Waits until a whole period of `periodMs` passes without a new receive
 // block, then returns what the buffer holds: the end of a reply that has no
-// end marker.
+// end marker. A line that never falls quiet (noise, a sender stuck in a
+// loop) ends the wait after MaxQuietPeriods periods; what came by then is
+// the reply.
+inline constexpr int MaxQuietPeriods = 10;
 std::string ReadUntilQuiet(Clock& clock, ReceiveBuffer& buffer, int64_t periodMs);
 
 // The port list as the connection window shows it: the system's names plus

@@ -54,8 +54,11 @@ std::string ConvertToC(std::string_view input, CCodePlan plan, ChineseMode mode,
       if (mode == ChineseMode::HexEscape) {
         call += kCommentOpener;
         call += line;
-        // A comment ending in "\" would carry on into the next line in C.
-        if (!line.empty() && line.back() == '\\') call += '.';
+        // A comment ending in "\", or in "\" and blanks, would carry on into
+        // the next line in C (compilers join lines at a backslash that only
+        // blanks part from the line end).
+        const size_t last = line.find_last_not_of(" \t\f\v");
+        if (last != std::string::npos && line[last] == '\\') call += '.';
       }
       lines.push_back(std::move(call));
     }

@@ -112,6 +112,18 @@ TEST_F(LinkTest, QueryWaitsForAQuietPeriod) {
   EXPECT_FALSE(Query(true));
 }
 
+TEST_F(LinkTest, ALineThatNeverFallsQuietEndsTheQuery) {
+  port.Openable = {"COM1"};
+  ASSERT_TRUE(port.Open("COM1", 115200));
+  // Noise every 100 ms for far longer than any reply takes.
+  port.Respond = [&](const std::string&) {
+    for (int i = 1; i <= 5000; ++i) port.ReplyAfter(100 * i, "\xFE\x01noise");
+  };
+  EXPECT_FALSE(Query(false));
+  EXPECT_LE(port.Now, MaxQuietPeriods * DeviceLink::QuickPeriodMs);
+  EXPECT_TRUE(g.ReceiveBuffer.Empty());
+}
+
 TEST_F(LinkTest, OldFirmwareIsRefused) {
   port.Openable = {"COM3"};
   emu::Options options;

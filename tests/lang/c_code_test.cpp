@@ -56,10 +56,13 @@ TEST(ConvertToC, LinePerCallAndAClosingLineBreak) {
 
 TEST(ConvertToC, HexModeAddsTheInputLineAsComment) {
   const std::string line = Gbk("DS16(0,0,'中',1);");
-  EXPECT_EQ(ConvertToC(line + "\r\nPS(1,1,1);\\", CCodePlan::PlainC, ChineseMode::HexEscape, false),
+  EXPECT_EQ(ConvertToC(line + "\r\nPS(1,1,1);\\\r\nBOX(1,1,2,2,1);\\ \t", CCodePlan::PlainC, ChineseMode::HexEscape,
+                       false),
             "LmxSend(\"DS16(0,0,'\\xD6\\xD0',1);\"); //" + line + "\r\n" +
-                // A comment never ends in "\": C would join the next line to it.
+                // A comment never ends in "\", nor in "\" and blanks: C would
+                // join the next line to it.
                 "LmxSend(\"PS(1,1,1);\\\\\"); //PS(1,1,1);\\.\r\n"
+                "LmxSend(\"BOX(1,1,2,2,1);\\\\ \"); //BOX(1,1,2,2,1);\\ \t.\r\n"
                 "LmxSend(\"\\r\\n\");");
 }
 

@@ -26,6 +26,7 @@
 #include "device/ui/upload_window.h"
 #include "lang/ui/c_code_dialog.h"
 #include "pages/ui/console_window.h"
+#include "pages/ui/designer_window.h"
 #include "ui/gbk.h"
 
 namespace panelcraft::ui {
@@ -39,8 +40,8 @@ struct Planned {
   const char* caption;
 };
 constexpr Planned kPlanned[] = {
-    {"pic", "图形编辑"},       {"fontedit", "字体设置"},   {"editcmd", "辅助设计"},   {"sdstart", "TF卡工具"},
-    {"sdpic", "TF卡图片数据"}, {"sdio", "TF卡数据写入"},   {"pymb", "输入法码表工具"}, {"gif", "动态GIF转JPG"},
+    {"pic", "图形编辑"},       {"fontedit", "字体设置"},   {"sdstart", "TF卡工具"},  {"sdpic", "TF卡图片数据"},
+    {"sdio", "TF卡数据写入"},  {"pymb", "输入法码表工具"}, {"gif", "动态GIF转JPG"},
 };
 
 }  // namespace
@@ -91,6 +92,7 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, Connection* link, 
   AddChild("pjm", [this] { return new ConsoleWindow(*this, *connection_); });
   AddChild("sync", [this] { return new UploadWindow(*this, *connection_); });
   connection_->ShowConsole = [this] { Navigate("pjm"); };
+  AddChild("editcmd", [this] { return new DesignerWindow(*this); });
   AddChild("prjini", [this] { return new ParameterEditor(*this); });
   AddChild("ie", [this] { return new WebPageWindow(this); });
   start_ = new StartPage(*this);
