@@ -81,13 +81,16 @@ bool DeviceLink::QueryDevice(bool patient, JobSink& sink, std::optional<DeviceFa
   sink.Log(Gbk("发送:") + kQuery);
   Buffer.Clear();
   SendBytes(kQuery);
-  // The reply is complete after a whole period without a new block.
+  // The reply is complete after a whole period without a new block; a line
+  // that never falls quiet ends the wait after MaxQuietPeriods periods, and a
+  // stop request at once.
   const int64_t period = patient ? PatientPeriodMs : QuickPeriodMs;
   const auto stopped = [stop] { return stop && *stop; };
-  do {
+  for (int n = 0; n < MaxQuietPeriods && !stopped(); ++n) {
     Buffer.ClearReceivedFlag();
     Time.WaitUntil(Buffer, stopped, Time.NowMs() + period);
-  } while (Buffer.ReceivedFlag() && !stopped());
+    if (!Buffer.ReceivedFlag()) break;
+  }
   const std::string reply = Buffer.Text();
   sink.Log(reply);
   Buffer.Clear();
