@@ -66,33 +66,54 @@ void Connection::Apply(const LinkReport& report) {
   }
 }
 
-bool Connection::Begun(const DeviceLink::Job& job) {
-  if (!job) g.Messages.Show(DeviceLink::BusyMessage());
-  return static_cast<bool>(job);
+std::optional<LinkSettings> Connection::Begin(Step step) {
+  if (!Link.TryBeginJob()) {
+    g.Messages.Show(DeviceLink::BusyMessage());
+    return std::nullopt;
+  }
+  if (step == Step::LineTest) g.Messages.Show(DeviceLink::LineTestNotice());
+  if (step == Step::ManualConnect) ConnectingShown = g.LinkState == LinkState::NoDisplay;
+  return Settings();
 }
 
-bool Connection::AutoSearch(const StopFlag& stop) {
-  DeviceLink::Job job(Link);
-  if (!Begun(job)) return false;
-  const LinkReport report = Link.AutoSearch(Settings(), Sink, stop);
+LinkReport Connection::RunStep(Step step, const LinkSettings& settings, const StopFlag& stop) {
+  switch (step) {
+    case Step::AutoSearch:
+      return Link.AutoSearch(settings, Sink, stop);
+    case Step::ManualConnect:
+      return Link.ManualConnect(settings, Sink);
+    case Step::LineTest:
+      return Link.LineTest(settings, Sink);
+  }
+  return LinkReport{};
+}
+
+void Connection::Finish(const LinkReport& report) {
+  Link.EndJob();
   Apply(report);
+}
+
+bool Connection::RunInARow(Step step, const StopFlag& stop) {
+  const std::optional<LinkSettings> settings = Begin(step);
+  if (!settings) return false;
+  const LinkReport report = RunStep(step, *settings, stop);
+  Finish(report);
   return report.Found && g.Connected();
 }
 
-bool Connection::ManualConnect() {
-  DeviceLink::Job job(Link);
-  if (!Begun(job)) return false;
-  ConnectingShown = g.LinkState == LinkState::NoDisplay;
-  const LinkReport report = Link.ManualConnect(Settings(), Sink);
-  Apply(report);
-  return report.Found && g.Connected();
-}
+bool Connection::AutoSearch(const StopFlag& stop) { return RunInARow(Step::AutoSearch, stop); }
 
-void Connection::LineTest() {
-  DeviceLink::Job job(Link);
-  if (!Begun(job)) return;
-  g.Messages.Show(DeviceLink::LineTestNotice());
-  Apply(Link.LineTest(Settings(), Sink));
+bool Connection::ManualConnect() { return RunInARow(Step::ManualConnect, StopFlag{false}); }
+
+void Connection::LineTest() { RunInARow(Step::LineTest, StopFlag{false}); }
+
+bool Connection::CheckLine() {
+  if (!g.Connected() || Link.Busy() || Link.Port.IsOpen()) return false;
+  Sink.Log(PortText + Gbk("连接已断开!"));
+  g.LinkState = LinkState::NoDisplay;
+  g.UpdateMenus();
+  if (LinkButtonsChanged) LinkButtonsChanged();
+  return true;
 }
 
 Result<UploadInput> PrepareUpload(Tglobal& g, UploadButton button, bool force, JobSink& sink) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,15 +63,29 @@ class Connection {
   // messages and hooks.
   void Apply(const LinkReport& report);
 
+  // The connection window's three steps as jobs. Begin (prepare, caller's
+  // thread) takes the link for the step and returns its settings; it refuses
+  // with the busy message while another transfer runs, and shows the line
+  // test's notice first. RunStep (any thread) runs the step; Finish (caller's
+  // thread) applies its report and gives the link back.
+  enum class Step { AutoSearch, ManualConnect, LineTest };
+  std::optional<LinkSettings> Begin(Step step);
+  LinkReport RunStep(Step step, const LinkSettings& settings, const StopFlag& stop);
+  void Finish(const LinkReport& report);
+
   // The steps in a row; each refuses while another transfer runs. They
   // return whether they found a display that is connected now.
   bool AutoSearch(const StopFlag& stop);
   bool ManualConnect();
   void LineTest();
 
+  // A line that went away while no job runs (an unplugged adapter, a display
+  // that hung up): the link state falls back to no display, with a log line.
+  // Returns whether it did.
+  bool CheckLine();
+
  private:
-  // Whether the job began; when another transfer runs, the user is told.
-  bool Begun(const DeviceLink::Job& job);
+  bool RunInARow(Step step, const StopFlag& stop);
 
   mutable std::mutex logMutex_;
   std::vector<std::string> log_;

@@ -77,14 +77,24 @@ std::vector<std::string> DeviceLink::PortList(const std::vector<std::string>& ex
 }
 
 bool DeviceLink::QueryDevice(bool patient, JobSink& sink, std::optional<DeviceFacts>& facts,
-                             std::vector<std::string>& messages) {
+                             std::vector<std::string>& messages, const StopFlag* stop) {
   sink.Log(Gbk("发送:") + kQuery);
   Buffer.Clear();
   SendBytes(kQuery);
-  const std::string reply = ReadUntilQuiet(Time, Buffer, patient ? PatientPeriodMs : QuickPeriodMs);
+  // The reply is complete after a whole period without a new block; a line
+  // that never falls quiet ends the wait after MaxQuietPeriods periods, and a
+  // stop request at once.
+  const int64_t period = patient ? PatientPeriodMs : QuickPeriodMs;
+  const auto stopped = [stop] { return stop && *stop; };
+  for (int n = 0; n < MaxQuietPeriods && !stopped(); ++n) {
+    Buffer.ClearReceivedFlag();
+    Time.WaitUntil(Buffer, stopped, Time.NowMs() + period);
+    if (!Buffer.ReceivedFlag()) break;
+  }
+  const std::string reply = Buffer.Text();
   sink.Log(reply);
   Buffer.Clear();
-  if (reply.empty()) return false;
+  if (reply.empty() || stopped()) return false;
   if (reply.starts_with("SN")) {
     facts = ParseDeviceInfo(reply);
     if (CompareVersion(facts->FirmwareText, 5, 5) == 1) {
@@ -140,7 +150,7 @@ LinkReport DeviceLink::AutoSearch(const LinkSettings& settings, JobSink& sink, c
         sink.Log(name + Gbk("连接不上!"));
         break;
       }
-      if (QueryDevice(false, sink, report.Device, report.Messages)) {
+      if (QueryDevice(false, sink, report.Device, report.Messages, &stop)) {
         sink.Log(Gbk("发现串口屏!"));
         report.PortText = name;
         report.Baud = baud;

@@ -96,9 +96,10 @@ class DeviceLink {
 
   // Sends ";INF;" and judges the reply; patient waits 1200 ms periods, quick
   // ones 300 ms. The facts of an "SN" reply go into `facts`; an old firmware
-  // is refused with its message added to `messages`.
+  // is refused with its message added to `messages`. A stop request ends the
+  // wait at once (nothing found).
   bool QueryDevice(bool patient, JobSink& sink, std::optional<DeviceFacts>& facts,
-                   std::vector<std::string>& messages);
+                   std::vector<std::string>& messages, const StopFlag* stop = nullptr);
   void Disconnect();
 
   // The caption of the connect button and whether the search button works,

@@ -13,6 +13,7 @@
 
 #include "app/console.h"
 #include "app/global.h"
+#include "app/link_jobs.h"
 #include "app/project.h"
 #include "app/ui/memory_bar.h"
 #include "app/ui/parameter_editor.h"
@@ -22,6 +23,11 @@
 #include "app/ui/start_page.h"
 #include "app/ui/web_page_window.h"
 #include "base/text.h"
+#include "device/serial/qt_serial_transport.h"
+#include "device/ui/connection_window.h"
+#include "device/ui/upload_window.h"
+#include "lang/ui/c_code_dialog.h"
+#include "pages/ui/console_window.h"
 #include "pages/ui/designer_window.h"
 #include "fonts/ui/font_window.h"
 #include "ime/ui/ime_window.h"
@@ -41,19 +47,33 @@ struct Planned {
   const char* caption;
 };
 constexpr Planned kPlanned[] = {
-    {"commcon", "串口连接"}, {"pjm", "批界面编辑/命令发送"}, {"sync", "数据上传"},
     {"sdio", "TF卡数据写入"},
 };
 
 }  // namespace
 
-MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
+// The serial link of a window made without one.
+struct MainWindow::OwnLink {
+  QtSerialTransport Port;
+  SteadyClock Clock;
+  DeviceLink Device;
+  Connection Link;
+  explicit OwnLink(Tglobal& g) : Device(Port, Clock, g.ReceiveBuffer, g.ReceiveRoute), Link(g, Device) {}
+};
+
+MainWindow::MainWindow(Tglobal& global, QtMessages& messages, Connection* link, QWidget* parent)
     : QMainWindow(parent), g(global), Messages(messages), Console(ConsoleHost(global)) {
+  if (!link) {
+    ownLink_ = std::make_unique<OwnLink>(global);
+    link = &ownLink_->Link;
+  }
+  connection_ = link;
   setObjectName("Tmainform");
   setWindowTitle("Panelcraft V5");
   Messages.Parent = this;
   ChooseFile = [this](FileChoice choice, const QString& suggested) { return AskForFile(this, choice, suggested); };
   RunNewProjectDialog = [](NewProjectDialog& dialog) { dialog.exec(); };
+  RunCCodeDialog = [](CCodeDialog& dialog) { dialog.exec(); };
 
   BuildMenus();
   auto* central = new QWidget(this);
@@ -72,8 +92,12 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
     back_->setEnabled(Nav.BackEnabled);
     if (name == "start") start_->Refresh();
   };
+  AddChild("commcon", [this] { return new ConnectionWindow(*this, *connection_); });
   for (const Planned& p : kPlanned)
     AddChild(p.name, [this, caption = p.caption] { return new Placeholder(QString::fromUtf8(caption), this); });
+  AddChild("pjm", [this] { return new ConsoleWindow(*this, *connection_); });
+  AddChild("sync", [this] { return new UploadWindow(*this, *connection_); });
+  connection_->ShowConsole = [this] { Navigate("pjm"); };
   AddChild("editcmd", [this] { return new DesignerWindow(*this); });
   AddChild("pic", [this] { return new PictureWindow(*this, PictureLibraryKind::Project); });
   AddChild("fontedit", [this] { return new FontSettingsWindow(*this); });
@@ -86,7 +110,11 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
   start_ = new StartPage(*this);
   AddChild("start", start_);
 
-  g.MenusChanged = [this] { ApplyMenus(MenusFor(g.ProjectOpen(), g.LinkState)); };
+  g.MenusChanged = [this] {
+    ApplyMenus(MenusFor(g.ProjectOpen(), g.LinkState));
+    ShowLinkStatus();
+    emit LinkChanged();
+  };
   g.MainRefreshed = [this] { UpdateStatus(); };
   ApplyMenus(InitialMenus());
   UpdateStatus();
@@ -94,9 +122,12 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  Jobs.RequestStop();
   Jobs.Wait();
   g.MenusChanged = nullptr;
   g.MainRefreshed = nullptr;
+  connection_->ShowConsole = nullptr;
+  Console.SendBytes = nullptr;
 }
 
 QWidget* MainWindow::Child(const std::string& name) const {
@@ -172,7 +203,7 @@ void MainWindow::BuildMenus() {
 
   QMenu* tools = menuBar()->addMenu("工具(&T)");
   AddItem(tools, "F4", "TF卡工具", [this] { Navigate("sdstart"); });
-  AddItem(tools, "C4", "C代码生成", [this] { ShowPlannedDialog(this, "C代码生成"); });
+  AddItem(tools, "C4", "C代码生成", [this] { ShowCCode(); });
   AddItem(tools, "N3", "输入法码表工具", [this] { Navigate("pymb"); });
   AddItem(tools, "GIFJPG1", "动态GIF转JPG", [this] { Navigate("gif"); });
 
@@ -259,10 +290,15 @@ void MainWindow::ApplyMenus(const MenuState& m) {
   for (const auto& [name, on] : items) actions_.at(name)->setEnabled(on);
 }
 
-void MainWindow::UpdateStatus() {
+void MainWindow::ShowLinkStatus() {
   const StatusTexts s = StatusFor(g);
   link_->setText(FromGbk(s.Link));
   device_->setText(FromGbk(s.Device));
+}
+
+void MainWindow::UpdateStatus() {
+  const StatusTexts s = StatusFor(g);
+  ShowLinkStatus();
   middleScale_->setText(FromGbk(s.MiddleScale));
   endScale_->setText(FromGbk(s.EndScale));
   // The file as the file system names it: a name without a GBK form shows whole.
@@ -305,6 +341,12 @@ void MainWindow::SaveProjectAs() {
 void MainWindow::CloseProject() {
   (void)panelcraft::CloseProject(g);
   ShowStartPage();
+}
+
+void MainWindow::ShowCCode(const std::optional<std::string>& input) {
+  if (!cCode_) cCode_ = new CCodeDialog(Messages, this);
+  if (input) cCode_->SetInput(*input);
+  RunCCodeDialog(*cCode_);
 }
 
 void MainWindow::OpenHelpPage(const std::string& url, bool inWindow) {
@@ -354,6 +396,10 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
   dialog.Name->setText("Demo");
   dialog.adjustSize();
   ok = save(dialog, "newprj.png") && ok;
+  CCodeDialog code(Messages, this);
+  code.SetInput(Gbk("CLS(0);\r\nDS16(10,10,'温度:25',15);\r\nBOX(0,0,100,50,2);"));
+  code.Convert();
+  ok = save(code, "ccode.png") && ok;
   Splash splash;
   splash.SetStatus("检测是否有版本升级...");
   ok = save(splash, "splash.png") && ok;

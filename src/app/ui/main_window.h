@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <filesystem>
@@ -27,11 +29,13 @@
 #include "ui/qt_messages.h"
 
 namespace panelcraft {
+class Connection;
 class Tglobal;
 }
 
 namespace panelcraft::ui {
 
+class CCodeDialog;
 class MemoryBar;
 class NewProjectDialog;
 class StartPage;
@@ -40,7 +44,9 @@ class WebPageWindow;
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  MainWindow(Tglobal& g, QtMessages& messages, QWidget* parent = nullptr);
+  // `link` is the serial link of the program (made by RunProgram or a
+  // test); without one the window makes its own on Qt Serial Port.
+  MainWindow(Tglobal& g, QtMessages& messages, Connection* link = nullptr, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   Tglobal& g;
@@ -54,6 +60,8 @@ class MainWindow : public QMainWindow {
   // reads its editor text and writes the designed statements back into it
   // (then emits ConsoleEditorChanged so that the console shows them).
   PageConsole Console;
+  // The serial link: the connection window's model, the port and its steps.
+  Connection& Link() const { return *connection_; }
 
   // Which file a dialog chose; tests answer here instead of the user. The
   // default shows Qt's file dialogs. Empty: cancelled.
@@ -61,6 +69,8 @@ class MainWindow : public QMainWindow {
   std::function<QString(FileChoice, const QString& suggested)> ChooseFile;
   // Runs the new-project dialog; tests fill and accept it here.
   std::function<void(NewProjectDialog&)> RunNewProjectDialog;
+  // Runs the C code generator modally; tests drive it here.
+  std::function<void(CCodeDialog&)> RunCCodeDialog;
 
   void Navigate(const std::string& name) { Nav.Navigate(name); }
   // The child window by short name; a child added as a factory is made here
@@ -83,6 +93,8 @@ class MainWindow : public QMainWindow {
   void RefreshCommand();
   // Shows the start page and refreshes it (after every project command).
   void ShowStartPage();
+  // The C code generator with the given input, or with its input as it was.
+  void ShowCCode(const std::optional<std::string>& input = std::nullopt);
   // A help page of the server: in the web page window or the system's browser.
   void OpenHelpPage(const std::string& url, bool inWindow);
 
@@ -97,6 +109,8 @@ class MainWindow : public QMainWindow {
   // Files were added to the project's picture folder (a GIF strip, the
   // keyboard pictures): the picture window loads the folder again.
   void PictureFolderChanged();
+  // The link state or the open project changed (menus and status follow).
+  void LinkChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -107,6 +121,7 @@ class MainWindow : public QMainWindow {
   QWidget* BuildStatusStrip();
   void ApplyMenus(const MenuState& menus);
   void UpdateStatus();
+  void ShowLinkStatus();
   QAction* AddItem(QMenu* menu, const char* name, const QString& text, std::function<void()> action,
                    const QKeySequence& shortcut = {});
 
@@ -122,6 +137,10 @@ class MainWindow : public QMainWindow {
   QLabel* endScale_ = nullptr;
   MemoryBar* bar_ = nullptr;
   StartPage* start_ = nullptr;
+  struct OwnLink;
+  std::unique_ptr<OwnLink> ownLink_;
+  Connection* connection_ = nullptr;
+  CCodeDialog* cCode_ = nullptr;
 };
 
 }  // namespace panelcraft::ui

@@ -147,7 +147,7 @@ int RunProgram(int argc, char** argv) {
   SteadyClock clock;
   DeviceLink link(port, clock, g.ReceiveBuffer, g.ReceiveRoute);
   Connection connection(g, link, ExtraPorts());
-  MainWindow window(g, messages);
+  MainWindow window(g, messages, &connection);
   window.setWindowTitle("Panelcraft V" + VersionText());
   window.Server = *server;
   g.Start();

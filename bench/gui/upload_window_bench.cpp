@@ -1,0 +1,183 @@
+// 1 MB of changed sectors at 115200 baud to the paced panelcraft-emu: through
+// the windows (manual connection, then "上传图形信息" in the upload window,
+// with the grid and the log following) against the same upload through
+// panelcraft-cli (its baseline). Each run gets a fresh display and sends the
+// picture index and 256 sectors of picture data. The window run also reports
+// the UI thread's longest stall: the largest gap between the ticks of a 5 ms
+// timer on the UI thread while the transfer runs, and the time the click's
+// prepare step (refresh and image snapshot) takes on the UI thread.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "app/global.h"
+#include "app/link_jobs.h"
+#include "app/ui/main_window.h"
+#include "base/files.h"
+#include "device/device_link.h"
+#include "device/serial/qt_serial_transport.h"
+#include "base/text.h"
+#include "device/ui/connection_window.h"
+#include "device/ui/sector_grid.h"
+#include "device/ui/upload_window.h"
+#include "support/ratio_main.h"
+#include "ui/qt_messages.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace panelcraft;
+using namespace panelcraft::ui;
+
+fs::path gDir;
+
+pid_t Spawn(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh paced display of 2 MB with a blank flash.
+class Display {
+ public:
+  explicit Display(const fs::path& link) : link_(link) {
+    pid_ = Spawn({PANELCRAFT_EMU_PATH, "--link", link.string(), "--pace", "--memory", "2", "--firmware", "5.60"});
+    for (int i = 0; i < 500 && !fs::exists(fs::symlink_status(link)); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~Display() {
+    ::kill(pid_, SIGTERM);
+    Wait(pid_);
+  }
+  std::string Name() const { return link_.string(); }
+
+ private:
+  fs::path link_;
+  pid_t pid_ = -1;
+};
+
+// A home with a project whose pictures fill 1 MB with data the display does
+// not hold.
+void PrepareHome(const fs::path& home) {
+  if (Wait(Spawn({PANELCRAFT_CLI_PATH, "--home", home.string(), "project", "new", "Bench"})) != 0)
+    std::abort();
+  std::mt19937 random(7);
+  std::string pictures(256 * 4096, '\0');
+  for (char& b : pictures) b = static_cast<char>(random() % 255);
+  WriteFileReplacing(home / "temp" / "pic.sbin", pictures);
+}
+
+void BaselineCliUpload(benchmark::State& state) {
+  for (auto _ : state) {
+    Display display(gDir / "cli-display");
+    const int code = Wait(Spawn({PANELCRAFT_CLI_PATH, "--home", (gDir / "home").string(), "upload", "--pictures",
+                                 "--port", display.Name()}));
+    if (code != 0) state.SkipWithError("the CLI upload failed");
+  }
+}
+BENCHMARK(BaselineCliUpload)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Runs the event loop until the window's job ends.
+void WaitForJob(MainWindow& w) {
+  if (!w.Jobs.Busy()) return;
+  QEventLoop loop;
+  QObject::connect(&w.Jobs, &JobRunner::BusyChanged, &loop, [&loop](bool busy) {
+    if (!busy) loop.quit();
+  });
+  loop.exec();
+}
+
+void WindowUpload(benchmark::State& state) {
+  for (auto _ : state) {
+    Display display(gDir / "window-display");
+    QtMessages messages;
+    std::vector<std::string> shown;
+    messages.Answer = [&shown](const std::string& text, bool) {
+      shown.push_back(text);
+      return true;
+    };
+    Tglobal g(gDir / "home", messages);
+    QtSerialTransport port;
+    SteadyClock clock;
+    DeviceLink device(port, clock, g.ReceiveBuffer, g.ReceiveRoute);
+    Connection link(g, device);
+    MainWindow w(g, messages, &link);
+    g.Start();
+    w.show();
+    w.Navigate("commcon");
+    auto* commcon = static_cast<ConnectionWindow*>(w.Child("commcon"));
+    commcon->Ports->setEditText(QString::fromStdString(display.Name()));
+    commcon->Connect->click();
+    WaitForJob(w);
+    if (!g.Connected()) state.SkipWithError("no display on the emulator's line");
+    w.Navigate("sync");
+    auto* sync = static_cast<UploadWindow*>(w.Child("sync"));
+    // The click's prepare step on the UI thread (the refresh rebuilds the
+    // image and saves the workspace, then the image is copied for the job),
+    // timed apart from the transfer.
+    QElapsedTimer prepare;
+    prepare.start();
+    sync->Pictures->click();
+    state.counters["ui_prepare_ms"] = static_cast<double>(prepare.elapsed());
+    // The stall watch while the transfer runs: the largest gap between ticks
+    // of a 5 ms timer.
+    qint64 longest = 0;
+    QElapsedTimer gap;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+    gap.start();
+    tick.start(5);
+    WaitForJob(w);
+    tick.stop();
+    if (shown.empty() || shown.back().rfind(Gbk("上传完成!"), 0) != 0)
+      state.SkipWithError("the window upload failed");
+    // The grid shows the last range: the 256 sectors of picture data.
+    if (sync->Grid->Counts()[3] != 256) state.SkipWithError("the grid does not show every sector done");
+    state.counters["ui_longest_stall_ms"] = static_cast<double>(longest);
+    g.Finish();
+  }
+}
+BENCHMARK(WindowUpload)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
+  std::string pattern = (fs::temp_directory_path() / "panelcraft-upload-window.XXXXXX").string();
+  gDir = mkdtemp(pattern.data());
+  PrepareHome(gDir / "home");
+  const int code = panelcraft::bench::RunWithRatios(argc, argv);
+  fs::remove_all(gDir);
+  return code;
+}
