@@ -37,6 +37,15 @@ bool ReceiveBuffer::Contains(std::string_view marker) const {
   return bytes_.find(marker) != std::string::npos;
 }
 
+bool ReceiveBuffer::Contains(std::string_view marker, size_t& searched) const {
+  std::lock_guard lock(mutex_);
+  if (searched > bytes_.size()) searched = 0;  // emptied meanwhile
+  const size_t overlap = marker.empty() ? 0 : marker.size() - 1;
+  const size_t from = searched > overlap ? searched - overlap : 0;
+  searched = bytes_.size();
+  return bytes_.find(marker, from) != std::string::npos;
+}
+
 bool ReceiveBuffer::ReceivedFlag() const {
   std::lock_guard lock(mutex_);
   return flag_;

@@ -27,6 +27,10 @@ class ReceiveBuffer {
   bool Empty() const;
   size_t Size() const;
   bool Contains(std::string_view marker) const;
+  // The same for a wait that asks again at every arrival: only the bytes
+  // after `searched` (less the marker's length) are looked at, and
+  // `searched` moves on to the end, so a long reply is scanned once.
+  bool Contains(std::string_view marker, size_t& searched) const;
 
   // ReceivedFlag: set by every Append, cleared by the protocol.
   bool ReceivedFlag() const;

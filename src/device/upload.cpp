@@ -147,8 +147,9 @@ bool Upload::UploadRange(Session& s, int32_t firstPage, int32_t pageCount) {
     buffer.Clear();
     link_.SendBytes(q);
     const int64_t start = time.NowMs();
+    size_t searched = 0;  // a noisy line can send a long reply: scan each byte once
     time.WaitUntil(
-        buffer, [&] { return s.Stopped() || buffer.Contains(kChecksumEnd); }, start + ChecksumTimeoutMs);
+        buffer, [&] { return s.Stopped() || buffer.Contains(kChecksumEnd, searched); }, start + ChecksumTimeoutMs);
     if (s.Stopped() || buffer.Empty()) {
       // The window's status and stop button go back before anything else.
       s.view.Status.clear();

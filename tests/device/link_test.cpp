@@ -287,3 +287,22 @@ TEST_F(LinkTest, AStoppedSearchOpensNothingMore) {
 
 }  // namespace
 }  // namespace panelcraft
+
+// The check value wait scans a long reply once: the search resumes where it
+// stopped, finds a marker split over two arrivals, and starts again when the
+// buffer was emptied in between.
+TEST(ReceiveBufferTest, ResumedSearchFindsMarkersAcrossArrivals) {
+  ReceiveBuffer buffer;
+  size_t searched = 0;
+  buffer.Append("|1=00|2=11|=");
+  EXPECT_FALSE(buffer.Contains("|=OK", searched));
+  EXPECT_EQ(searched, 12u);
+  buffer.Append("OK");
+  EXPECT_TRUE(buffer.Contains("|=OK", searched));
+  buffer.Clear();
+  buffer.Append("|=OK");
+  EXPECT_TRUE(buffer.Contains("|=OK", searched));
+  buffer.Append("noise");
+  size_t fresh = 0;
+  EXPECT_TRUE(buffer.Contains("|=OK", fresh));
+}

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -100,7 +101,12 @@ class DesignerWindowTest : public QObject {
   }
 
   void dragResizeAndEndDesignIntoTheConsole() {
-    ImportFromConsole("BOX(10,10,60,40,1);\r\nCPIC(100,100,1,0,0,40,30);");
+    // The page comes from the console window's editor and its "辅助设计".
+    w_->Navigate("pjm");
+    QWidget* console = w_->Child("pjm");
+    auto* editor = console->findChild<QPlainTextEdit*>("txmemo");
+    editor->setPlainText("BOX(10,10,60,40,1);\nCPIC(100,100,1,0,0,40,30);");
+    console->findChild<QPushButton*>("Button3")->click();
     QCOMPARE(Front(), QString("editcmd"));
     QCOMPARE(ListTexts(), (QStringList{"BOX(10,10,60,40,1)", "CPIC(100,100,1,0,0,40,30)"}));
     QCOMPARE(designer_->Model.Picture.Width(), 320);
@@ -121,6 +127,8 @@ class DesignerWindowTest : public QObject {
     QCOMPARE(Front(), QString("pjm"));
     QCOMPARE(QString::fromStdString(w_->Console.EditorText),
              QString("BOX(30,25,120,55,1);\r\nCPIC(100,100,1,0,0,40,30);\r\n"));
+    // The console window shows the page as the designer rebuilt it.
+    QCOMPARE(editor->toPlainText().remove('\r'), QString("BOX(30,25,120,55,1);\nCPIC(100,100,1,0,0,40,30);\n"));
   }
 
   void clickArrowKeysUndoAndRedo() {
