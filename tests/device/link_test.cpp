@@ -292,7 +292,7 @@ TEST_F(LinkTest, AStoppedSearchOpensNothingMore) {
 // stopped, finds a marker split over two arrivals, and starts again when the
 // buffer was emptied in between.
 TEST(ReceiveBufferTest, ResumedSearchFindsMarkersAcrossArrivals) {
-  ReceiveBuffer buffer;
+  panelcraft::ReceiveBuffer buffer;
   size_t searched = 0;
   buffer.Append("|1=00|2=11|=");
   EXPECT_FALSE(buffer.Contains("|=OK", searched));

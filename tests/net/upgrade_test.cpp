@@ -74,7 +74,12 @@ TEST_F(UpgradeTest, TheScriptReallyReplacesAndRestartsTheProgram) {
   EXPECT_EQ(logged, std::vector<std::string>{Gbk("下载升级程序...")});
   ASSERT_TRUE(report.EndProgram) << (report.Messages.empty() ? "" : report.Messages[0]);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(folder / "marker") && std::chrono::steady_clock::now() < deadline)
+  // The script starts the new program (which writes the marker) and then
+  // removes itself: wait for both, the marker written whole.
+  const auto settled = [&] {
+    return fs::exists(folder / "marker") && ReadFile(folder / "marker") == "new --home a b\n" && !fs::exists(plan.Script);
+  };
+  while (!settled() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(ReadFile(folder / "marker"), "new --home a b\n");
   EXPECT_EQ(ReadFile(program), FakeProgram("new"));
