@@ -45,6 +45,38 @@ QLabel* SubstituteLabel(QWidget* parent) {
   return label;
 }
 
+// What both font dialogs open with: the bold heading, the face row, the
+// preview drawn with the sample and the line naming a substitute face.
+struct FaceSection {
+  QLabel* Heading;
+  QComboBox* Face;
+  QLabel* Preview;
+  QLabel* Substitute;
+};
+FaceSection AddFaceSection(QDialog* dialog, QVBoxLayout* column, const std::string& heading, const QStringList& faces,
+                           const std::string& face, const QString& sample) {
+  FaceSection s;
+  s.Heading = new QLabel(FromGbk(heading), dialog);
+  s.Heading->setObjectName("Label1");
+  QFont bold = s.Heading->font();
+  bold.setBold(true);
+  s.Heading->setFont(bold);
+  column->addWidget(s.Heading);
+
+  s.Face = FaceBox(faces, face, dialog);
+  auto* faceLabel = new QLabel("字体(&F):", dialog);
+  faceLabel->setBuddy(s.Face);
+  auto* faceRow = new QHBoxLayout;
+  faceRow->addWidget(faceLabel);
+  faceRow->addWidget(s.Face, 1);
+  column->addLayout(faceRow);
+  s.Preview = PreviewLabel(sample, dialog);
+  s.Substitute = SubstituteLabel(dialog);
+  column->addWidget(s.Preview);
+  column->addWidget(s.Substitute);
+  return s;
+}
+
 QPlainTextEdit* ListEditor(const char* name, const std::string& list, QWidget* parent) {
   auto* editor = new QPlainTextEdit(ListForEditor(list), parent);
   editor->setObjectName(name);
@@ -102,24 +134,11 @@ ChineseFontDialogWindow::ChineseFontDialogWindow(THashTable& store, int32_t dotS
   setWindowTitle("编辑汉字设置");
   Model.Load(store, dotSize);
   auto* column = new QVBoxLayout(this);
-  Heading = new QLabel(FromGbk(Model.Heading()), this);
-  Heading->setObjectName("Label1");
-  QFont bold = Heading->font();
-  bold.setBold(true);
-  Heading->setFont(bold);
-  column->addWidget(Heading);
-
-  Face = FaceBox(faces, Model.Face, this);
-  auto* faceLabel = new QLabel("字体(&F):", this);
-  faceLabel->setBuddy(Face);
-  auto* faceRow = new QHBoxLayout;
-  faceRow->addWidget(faceLabel);
-  faceRow->addWidget(Face, 1);
-  column->addLayout(faceRow);
-  Preview = PreviewLabel("汉字字体演示  ", this);
-  Substitute = SubstituteLabel(this);
-  column->addWidget(Preview);
-  column->addWidget(Substitute);
+  const FaceSection top = AddFaceSection(this, column, Model.Heading(), faces, Model.Face, "汉字字体演示  ");
+  Heading = top.Heading;
+  Face = top.Face;
+  Preview = top.Preview;
+  Substitute = top.Substitute;
 
   Gb2312 = new QRadioButton("使用全部GB2312汉字(6763个汉字+682个全角字符)", this);
   Gb2312->setObjectName("rb2");
@@ -176,24 +195,11 @@ AsciiFontDialogWindow::AsciiFontDialogWindow(THashTable& store, int32_t dotSize,
   setWindowTitle("设置ASC字体参数");
   Model.Load(store, dotSize);
   auto* column = new QVBoxLayout(this);
-  Heading = new QLabel(FromGbk(Model.Heading()), this);
-  Heading->setObjectName("Label1");
-  QFont bold = Heading->font();
-  bold.setBold(true);
-  Heading->setFont(bold);
-  column->addWidget(Heading);
-
-  Face = FaceBox(faces, Model.Face, this);
-  auto* faceLabel = new QLabel("字体(&F):", this);
-  faceLabel->setBuddy(Face);
-  auto* faceRow = new QHBoxLayout;
-  faceRow->addWidget(faceLabel);
-  faceRow->addWidget(Face, 1);
-  column->addLayout(faceRow);
-  Preview = PreviewLabel("ABCDEFG abcdefg 1234567890.00", this);
-  Substitute = SubstituteLabel(this);
-  column->addWidget(Preview);
-  column->addWidget(Substitute);
+  const FaceSection top = AddFaceSection(this, column, Model.Heading(), faces, Model.Face, "ABCDEFG abcdefg 1234567890.00");
+  Heading = top.Heading;
+  Face = top.Face;
+  Preview = top.Preview;
+  Substitute = top.Substitute;
 
   FixedWidth = new QCheckBox("强制等宽", this);
   FixedWidth->setObjectName("cb1");
