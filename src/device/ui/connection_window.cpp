@@ -12,23 +12,11 @@
 #include "base/text.h"
 #include "device/device_link.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
 namespace {
-
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  return button;
-}
-
-QString LogText(const std::string& gbk) {
-  QString text = FromGbk(gbk);
-  text.replace("\r\n", "\n").replace('\r', '\n');
-  while (text.endsWith('\n')) text.chop(1);
-  return text;
-}
 
 }  // namespace
 

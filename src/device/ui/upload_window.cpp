@@ -13,6 +13,7 @@
 #include "device/device_link.h"
 #include "device/ui/sector_grid.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
@@ -20,21 +21,6 @@ namespace {
 
 constexpr int kTickMs = 33;  // about 30 updates a second
 constexpr int kLogBlocks = 20000;
-
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  return button;
-}
-
-// A protocol log line as a line of text: its CR LF ends dropped, inner line
-// ends as line breaks.
-QString LogText(const std::string& gbk) {
-  QString text = FromGbk(gbk);
-  text.replace("\r\n", "\n").replace('\r', '\n');
-  while (text.endsWith('\n')) text.chop(1);
-  return text;
-}
 
 QWidget* Legend(QWidget* parent) {
   auto* box = new QWidget(parent);

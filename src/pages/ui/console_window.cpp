@@ -16,16 +16,11 @@
 #include "device/device_link.h"
 #include "pages/page_list.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
 namespace {
-
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  return button;
-}
 
 // Characters of `text` that GBK has no code for, each once.
 QString WithoutGbkForm(const QString& text) {

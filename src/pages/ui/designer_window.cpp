@@ -27,16 +27,11 @@
 #include "pages/ui/statement_palette.h"
 #include "pictures/picture_library.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
 namespace {
-
-QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(name);
-  return button;
-}
 
 // GBK text of a multi-line Qt text, lines ending in CR LF.
 std::string GbkLines(const QString& text) {

@@ -14,16 +14,11 @@
 #include "base/text.h"
 #include "pictures/gif_strip.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
 namespace {
-
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  return button;
-}
 
 QLabel* Picture(const char* name, const QString& accessible, QSize size, QWidget* parent) {
   auto* label = new QLabel(parent);

@@ -17,6 +17,7 @@
 #include "pictures/ui/tile_list.h"
 #include "sdcard/sd_data.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
@@ -31,12 +32,6 @@ struct LoadedLibrary {
 QImage ImageOf(const Bitmap& bitmap) {
   if (bitmap.Width <= 0 || bitmap.Height <= 0) return {};
   return QImage(bitmap.Rgb.data(), bitmap.Width, bitmap.Height, bitmap.Width * 3, QImage::Format_RGB888).copy();
-}
-
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  return button;
 }
 
 }  // namespace
