@@ -16,10 +16,6 @@
 
 namespace panelcraft::ui {
 
-namespace {
-
-}  // namespace
-
 ConnectionWindow::ConnectionWindow(MainWindow& main, Connection& link) : QWidget(&main), main_(main), link_(link) {
   setObjectName("Tcommconform");
   setWindowTitle("串口连接");
