@@ -4,14 +4,18 @@
 // panelcraft-cli (its baseline). Each run gets a fresh display and sends the
 // picture index and 256 sectors of picture data. The window run also reports
 // the UI thread's longest stall: the largest gap between the ticks of a 5 ms
-// timer on the UI thread while the transfer runs, and the time the click's
-// prepare step (refresh and image snapshot) takes on the UI thread.
+// timer on the UI thread while the transfer runs, beside the largest gap an
+// idle thread's timer sees over the same time (the machine's own share), the
+// most CPU time the UI thread spent in one gap and in one event (with
+// PANELCRAFT_STALL_TRACE set, every event over 20 ms is named), and the time
+// the click's prepare step (refresh and image snapshot) takes on the UI thread.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,7 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -155,6 +160,48 @@ class TimedApplication : public QApplication {
 };
 
 
+// The machine's own share of a stall: a thread with nothing to do but a 5 ms
+// timer, watched like the UI thread over the same time. On a shared virtual
+// machine it sees gaps of tens of milliseconds (another process, or the host,
+// holding the core) that no code of ours causes.
+class IdleWatch {
+ public:
+  IdleWatch() {
+    thread_.start();
+    tick_.moveToThread(&thread_);
+    tick_.setTimerType(Qt::PreciseTimer);
+    tick_.setInterval(5);
+    QObject::connect(&tick_, &QTimer::timeout, &tick_, [this] {
+      const qint64 g = gap_.restart();
+      longest_ = std::max(longest_.load(), g);
+      if (g > 50) ++over50_;
+    }, Qt::DirectConnection);
+    QMetaObject::invokeMethod(&tick_, [this] {
+      gap_.start();
+      tick_.start();
+    }, Qt::BlockingQueuedConnection);
+  }
+  ~IdleWatch() { Stop(); }
+  qint64 Stop() {
+    if (thread_.isRunning()) {
+      QMetaObject::invokeMethod(&tick_, [this] { tick_.stop(); }, Qt::BlockingQueuedConnection);
+      thread_.quit();
+      thread_.wait();
+    }
+    return longest_;
+  }
+
+ private:
+  QThread thread_;
+  QTimer tick_;
+  QElapsedTimer gap_;
+  std::atomic<qint64> longest_{0};
+  std::atomic<int> over50_{0};
+
+ public:
+  int Over50() const { return over50_; }
+};
+
 // Runs the event loop until the window's job ends.
 void WaitForJob(MainWindow& w) {
   if (!w.Jobs.Busy()) return;
@@ -208,10 +255,12 @@ void WindowUpload(benchmark::State& state) {
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     qint64 longestAt = 0;
+    int over50 = 0;
     QElapsedTimer since;
     since.start();
     QObject::connect(&tick, &QTimer::timeout, [&] {
       const qint64 g = gap.restart();
+      if (g > 50) ++over50;
       if (g > longest) {
         longest = g;
         longestAt = since.elapsed();
@@ -224,9 +273,13 @@ void WindowUpload(benchmark::State& state) {
     tick.start(5);
     auto* app = static_cast<TimedApplication*>(QApplication::instance());
     app->Watching = true;
+    IdleWatch idle;
     WaitForJob(w);
     app->Watching = false;
     tick.stop();
+    state.counters["idle_thread_longest_gap_ms"] = static_cast<double>(idle.Stop());
+    state.counters["idle_thread_gaps_over_50ms"] = idle.Over50();
+    state.counters["ui_gaps_over_50ms"] = over50;
     std::fprintf(stderr, "longest event: %.1f ms (%s); most CPU in one event: %.1f ms (%s)\n", app->LongestMs,
                  app->Longest.toLocal8Bit().constData(), app->LongestCpuMs, app->LongestCpu.toLocal8Bit().constData());
     state.counters["ui_longest_event_ms"] = app->LongestMs;

@@ -109,8 +109,17 @@ QWidget* UploadWindow::BuildButtons() {
   Counts = new QLabel(column);
   Counts->setObjectName("counts");
   Counts->setAccessibleName("扇区计数");
+  // Both change up to 30 times a second while an upload runs: with a fixed
+  // size a new text repaints the label only, instead of laying out the whole
+  // main window again.
+  const QFontMetrics metrics(Counts->font());
+  const int height = metrics.height() + 4;
+  Status->setFixedSize(metrics.horizontalAdvance(QString::fromUtf8("正在获取信息....  ")) + 8, height);
+  Counts->setFixedSize(metrics.horizontalAdvance("4096/4096  发送 4096  擦除 4096  相同 4096") + 8, height);
+  Counts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* statusRow = new QHBoxLayout;
-  statusRow->addWidget(Status, 1);
+  statusRow->addWidget(Status);
+  statusRow->addStretch(1);
   statusRow->addWidget(Counts);
   layout->addLayout(statusRow);
 
@@ -202,7 +211,7 @@ void UploadWindow::Flush() {
 }
 
 void UploadWindow::ShowView(const Upload::View& view) {
-  Status->setText(FromGbk(view.Status));
+  if (const QString status = FromGbk(view.Status); status != Status->text()) Status->setText(status);
   const Upload::Progress& n = view.Counts;
   if (n.Total > 0)
     Counts->setText(QString("%1/%2  发送 %3  擦除 %4  相同 %5")
