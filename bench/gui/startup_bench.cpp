@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,16 +64,9 @@ double SecondsUntilShown(std::vector<std::string> words) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-void TimeStarts(benchmark::State& state, std::vector<std::string> words, const std::function<void()>& before = {}) {
-  for (auto _ : state) {
-    if (before) before();
-    const double seconds = SecondsUntilShown(words);
-    if (seconds < 0) {
-      state.SkipWithError("the program failed");
-      break;
-    }
-    state.SetIterationTime(seconds);
-  }
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // An X server of the bench's own, on the first free display from :90.
@@ -116,37 +110,51 @@ class XServer {
   std::string display_;
 };
 
+// The three programs started in turn, round after round (the order turning
+// each round), so that a machine whose load drifts weighs on all three alike;
+// the medians and their ratios are the result.
+//  - the baseline: a bare Qt Widgets program showing an empty main window;
+//  - the text floor: the same window with one Chinese menu and label painted,
+//    what any window with text pays for the font database;
+//  - panelcraft to its main window, offline, in an empty home.
+void StartupRounds(benchmark::State& state, const std::string& platform) {
+  setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+  const fs::path home = fs::temp_directory_path() / "panelcraft-startup-bench";
+  const std::vector<std::vector<std::string>> programs = {
+      {PANELCRAFT_BARE_WINDOW},
+      {PANELCRAFT_BARE_WINDOW, "--text"},
+      {PANELCRAFT_GUI, "--home", home.string(), "--quit-when-shown"}};
+  const int rounds = static_cast<int>(state.range(0));
+  std::vector<std::vector<double>> times(programs.size());
+  for (auto _ : state) {
+    for (int round = 0; round < rounds; ++round)
+      for (size_t k = 0; k < programs.size(); ++k) {
+        const size_t which = (k + static_cast<size_t>(round)) % programs.size();
+        fs::remove_all(home);  // an empty home every time
+        const double seconds = SecondsUntilShown(programs[which]);
+        if (seconds < 0) {
+          state.SkipWithError("a program failed");
+          return;
+        }
+        times[which].push_back(seconds * 1e3);
+      }
+  }
+  fs::remove_all(home);
+  const double bare = Median(times[0]), text = Median(times[1]), panelcraft = Median(times[2]);
+  state.counters["bare_ms"] = bare;
+  state.counters["text_floor_ms"] = text;
+  state.counters["panelcraft_ms"] = panelcraft;
+  std::printf("ratio %s: panelcraft / bare window = %.2f, text floor / bare window = %.2f, "
+              "panelcraft / text floor = %.2f (medians of %d rounds: %.1f, %.1f, %.1f ms)\n",
+              platform.c_str(), panelcraft / bare, text / bare, panelcraft / text, rounds, panelcraft, bare, text);
+}
+
 void Register(const std::string& platform) {
-  auto on = [platform](std::function<void(benchmark::State&)> body) {
-    return [platform, body](benchmark::State& state) {
-      setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-      body(state);
-    };
-  };
-  benchmark::RegisterBenchmark(("BaselineBareQtWindow/" + platform).c_str(),
-                               on([](benchmark::State& state) { TimeStarts(state, {PANELCRAFT_BARE_WINDOW}); }))
-      ->Unit(benchmark::kMillisecond)
-      ->UseManualTime()
-      ->MinTime(2);
-  // What a window that paints a little text costs above the bare window
-  // (the font database): the floor under any program with a Chinese user
-  // interface.
-  benchmark::RegisterBenchmark(
-      ("TextWindowFloor/" + platform).c_str(),
-      on([](benchmark::State& state) { TimeStarts(state, {PANELCRAFT_BARE_WINDOW, "--text"}); }))
-      ->Unit(benchmark::kMillisecond)
-      ->UseManualTime()
-      ->MinTime(2);
-  benchmark::RegisterBenchmark(("PanelcraftToMainWindow/" + platform).c_str(),
-                               on([](benchmark::State& state) {
-                                 const fs::path home = fs::temp_directory_path() / "panelcraft-startup-bench";
-                                 TimeStarts(state, {PANELCRAFT_GUI, "--home", home.string(), "--quit-when-shown"},
-                                            [&home] { fs::remove_all(home); });  // an empty home every time
-                                 fs::remove_all(home);
-                               }))
-      ->Unit(benchmark::kMillisecond)
-      ->UseManualTime()
-      ->MinTime(2);
+  benchmark::RegisterBenchmark(("StartupRounds/" + platform).c_str(),
+                               [platform](benchmark::State& state) { StartupRounds(state, platform); })
+      ->Arg(40)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
