@@ -17,14 +17,15 @@ class SdWizardTest : public ::testing::Test {
     system.DiskList = {test::Disk("/dev/sda", 0, false, "fixed"), test::Disk("/dev/sdb", 16, true, "stick")};
   }
   // A card image put into the table at `node`.
-  void Insert(const std::string& node, const std::string& key, const std::string& sector0 = "") {
-    auto image = test::MakeImage(dir / (key + ".img"), 65536, '\0');
+  void Insert(const std::string& node, const std::string& key, const std::string& sector0 = "",
+              size_t bytes = 65536) {
+    auto image = test::MakeImage(dir / (key + ".img"), bytes, '\0');
     if (!sector0.empty()) {
       std::string bytes = test::ReadFile(image);
       bytes.replace(0, sector0.size(), sector0);
       test::WriteFile(image, bytes);
     }
-    system.DiskList.push_back(test::Disk(node, 32, true, key, 65536));
+    system.DiskList.push_back(test::Disk(node, 32, true, key, bytes));
     system.Images[node] = image;
   }
   bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
@@ -79,6 +80,23 @@ TEST_F(SdWizardTest, APreparedCardIsRecognisedFromSectorZero) {
   EXPECT_TRUE(wizard.WriteVisible);
   // "格式化" would write the size remembered from the header.
   EXPECT_EQ(wizard.PlanFormat().CardSize, 123456789u);
+}
+
+TEST_F(SdWizardTest, ACardWithAFileSystemNeedsFormattingAndKeepsItsSize) {
+  if (!std::filesystem::exists("/usr/sbin/mke2fs") && !std::filesystem::exists("/sbin/mke2fs"))
+    GTEST_SKIP() << "mke2fs (e2fsprogs) is not installed";
+  wizard.Start();
+  Insert("/dev/sdc", "ext2", "", 1 << 20);
+  const std::string image = system.Images["/dev/sdc"].string();
+  ASSERT_EQ(std::system(("PATH=$PATH:/usr/sbin:/sbin mke2fs -q -F -t ext2 '" + image + "' >/dev/null 2>&1").c_str()), 0);
+  ASSERT_TRUE(wizard.Arrival());
+  EXPECT_EQ(wizard.CardSize, 1048576u);
+  EXPECT_TRUE(Logged(Gbk("大小：1,048,576")));
+  EXPECT_TRUE(Logged(Gbk("类型：标准U盘或SD卡")));
+  EXPECT_EQ(wizard.T2, Gbk("发现带有文件系统的TF卡(大小:1048576字节),需要格式化"));
+  EXPECT_TRUE(wizard.FormatVisible);
+  EXPECT_FALSE(wizard.WriteVisible);
+  EXPECT_EQ(wizard.PlanFormat().CardSize, 1048576u);
 }
 
 TEST_F(SdWizardTest, RemovalResetsAndAnOlderJobNoLongerChangesTheState) {
