@@ -1,14 +1,18 @@
 // Start to the main window shown, offline, in an empty home: panelcraft
 // against a bare Qt Widgets program showing an empty main window, each a
-// whole process on the offscreen platform, timed from its start to its
-// "shown" line.
+// whole process timed from its start to its "shown" line. On the offscreen
+// platform, and on X11 (the xcb platform users start it on) when Xvfb is at
+// hand: the bench starts its own server on a free display.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -71,26 +75,92 @@ void TimeStarts(benchmark::State& state, std::vector<std::string> words, const s
   }
 }
 
-void BaselineBareQtWindow(benchmark::State& state) { TimeStarts(state, {PANELCRAFT_BARE_WINDOW}); }
-BENCHMARK(BaselineBareQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+// An X server of the bench's own, on the first free display from :90.
+class XServer {
+ public:
+  XServer() {
+    for (int n = 90; n < 110 && pid_ < 0; ++n) {
+      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      std::vector<std::string> words{"Xvfb", ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten",
+                                     "tcp"};
+      std::vector<char*> argv;
+      for (std::string& w : words) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+      pid_t pid = -1;
+      const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      if (spawned != 0) return;  // no Xvfb here
+      for (int i = 0; i < 300 && !fs::exists(socket); ++i) usleep(10000);
+      if (!fs::exists(socket)) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        continue;
+      }
+      pid_ = pid;
+      display_ = ":" + std::to_string(n);
+    }
+  }
+  ~XServer() {
+    if (pid_ < 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& Display() const { return display_; }
 
-// What a window that paints a little text costs above the bare window (the
-// font database): the floor under any program with a Chinese user interface.
-void TextWindowFloor(benchmark::State& state) { TimeStarts(state, {PANELCRAFT_BARE_WINDOW, "--text"}); }
-BENCHMARK(TextWindowFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
 
-void PanelcraftToMainWindow(benchmark::State& state) {
-  const fs::path home = fs::temp_directory_path() / "panelcraft-startup-bench";
-  TimeStarts(state, {PANELCRAFT_GUI, "--home", home.string(), "--quit-when-shown"},
-             [&home] { fs::remove_all(home); });  // an empty home every time
-  fs::remove_all(home);
+void Register(const std::string& platform) {
+  auto on = [platform](std::function<void(benchmark::State&)> body) {
+    return [platform, body](benchmark::State& state) {
+      setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+      body(state);
+    };
+  };
+  benchmark::RegisterBenchmark(("BaselineBareQtWindow/" + platform).c_str(),
+                               on([](benchmark::State& state) { TimeStarts(state, {PANELCRAFT_BARE_WINDOW}); }))
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->MinTime(2);
+  // What a window that paints a little text costs above the bare window
+  // (the font database): the floor under any program with a Chinese user
+  // interface.
+  benchmark::RegisterBenchmark(
+      ("TextWindowFloor/" + platform).c_str(),
+      on([](benchmark::State& state) { TimeStarts(state, {PANELCRAFT_BARE_WINDOW, "--text"}); }))
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->MinTime(2);
+  benchmark::RegisterBenchmark(("PanelcraftToMainWindow/" + platform).c_str(),
+                               on([](benchmark::State& state) {
+                                 const fs::path home = fs::temp_directory_path() / "panelcraft-startup-bench";
+                                 TimeStarts(state, {PANELCRAFT_GUI, "--home", home.string(), "--quit-when-shown"},
+                                            [&home] { fs::remove_all(home); });  // an empty home every time
+                                 fs::remove_all(home);
+                               }))
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->MinTime(2);
 }
-BENCHMARK(PanelcraftToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("PANELCRAFT_SERVER");  // offline
+  unsetenv("WAYLAND_DISPLAY");
+  Register("offscreen");
+  XServer x;
+  if (!x.Display().empty()) {
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    Register("xcb");
+  } else {
+    std::fprintf(stderr, "no Xvfb: the X11 start-up is not measured\n");
+  }
   return panelcraft::bench::RunWithRatios(argc, argv);
 }

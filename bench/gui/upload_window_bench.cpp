@@ -13,12 +13,15 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <filesystem>
 #include <random>
@@ -106,6 +109,52 @@ void BaselineCliUpload(benchmark::State& state) {
 }
 BENCHMARK(BaselineCliUpload)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The application, timing every event it delivers on the UI thread: the
+// longest one names what held the thread.
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (!Watching || depth_ > 0) return QApplication::notify(receiver, event);
+    ++depth_;
+    QElapsedTimer t;
+    t.start();
+    const double cpu = ThreadCpuMs();
+    const int type = static_cast<int>(event->type());
+    const QString name = receiver->metaObject()->className() + QString(" ") + receiver->objectName();
+    const bool done = QApplication::notify(receiver, event);
+    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    const double cpuMs = ThreadCpuMs() - cpu;
+    --depth_;
+    if (cpuMs > LongestCpuMs) {
+      LongestCpuMs = cpuMs;
+      LongestCpu = name + " event " + QString::number(type);
+    }
+    if (ms > LongestMs) {
+      LongestMs = ms;
+      Longest = name + " event " + QString::number(type);
+    }
+    if (ms > 20 && std::getenv("PANELCRAFT_STALL_TRACE"))
+      std::fprintf(stderr, "%.1f ms (cpu %.1f): %s\n", ms, cpuMs, (name + " event " + QString::number(type)).toLocal8Bit().constData());
+    return done;
+  }
+  bool Watching = false;
+  double LongestMs = 0;
+  QString Longest;
+  double LongestCpuMs = 0;
+  QString LongestCpu;
+
+ private:
+  int depth_ = 0;
+};
+
+
 // Runs the event loop until the window's job ends.
 void WaitForJob(MainWindow& w) {
   if (!w.Jobs.Busy()) return;
@@ -149,21 +198,46 @@ void WindowUpload(benchmark::State& state) {
     sync->Pictures->click();
     state.counters["ui_prepare_ms"] = static_cast<double>(prepare.elapsed());
     // The stall watch while the transfer runs: the largest gap between ticks
-    // of a 5 ms timer.
+    // of a 5 ms timer, and the most CPU time the UI thread spent within one
+    // gap (its own work, apart from the time a loaded machine kept it off a
+    // core).
     qint64 longest = 0;
+    double busiest = 0;
     QElapsedTimer gap;
+    double cpuAtTick = ThreadCpuMs();
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+    qint64 longestAt = 0;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const qint64 g = gap.restart();
+      if (g > longest) {
+        longest = g;
+        longestAt = since.elapsed();
+      }
+      const double cpu = ThreadCpuMs();
+      busiest = std::max(busiest, cpu - cpuAtTick);
+      cpuAtTick = cpu;
+    });
     gap.start();
     tick.start(5);
+    auto* app = static_cast<TimedApplication*>(QApplication::instance());
+    app->Watching = true;
     WaitForJob(w);
+    app->Watching = false;
     tick.stop();
+    std::fprintf(stderr, "longest event: %.1f ms (%s); most CPU in one event: %.1f ms (%s)\n", app->LongestMs,
+                 app->Longest.toLocal8Bit().constData(), app->LongestCpuMs, app->LongestCpu.toLocal8Bit().constData());
+    state.counters["ui_longest_event_ms"] = app->LongestMs;
+    state.counters["ui_longest_event_cpu_ms"] = app->LongestCpuMs;
     if (shown.empty() || shown.back().rfind(Gbk("上传完成!"), 0) != 0)
       state.SkipWithError("the window upload failed");
     // The grid shows the last range: the 256 sectors of picture data.
     if (sync->Grid->Counts()[3] != 256) state.SkipWithError("the grid does not show every sector done");
     state.counters["ui_longest_stall_ms"] = static_cast<double>(longest);
+    state.counters["ui_busiest_gap_cpu_ms"] = busiest;
+    state.counters["ui_longest_stall_at_s"] = static_cast<double>(longestAt) / 1e3;
     g.Finish();
   }
 }
@@ -173,7 +247,7 @@ BENCHMARK(WindowUpload)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
+  TimedApplication application(argc, argv);
   std::string pattern = (fs::temp_directory_path() / "panelcraft-upload-window.XXXXXX").string();
   gDir = mkdtemp(pattern.data());
   PrepareHome(gDir / "home");

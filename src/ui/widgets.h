@@ -11,8 +11,12 @@ namespace panelcraft::ui {
 // controls by name).
 QPushButton* Button(const char* name, const QString& text, QWidget* parent);
 
-// A protocol log line as a line of text: its CR LF ends dropped, inner line
-// ends as line breaks.
+// A protocol log line as text: its CR LF ends dropped, inner line ends as
+// line breaks, and a line longer than LogLineChars broken after a separator
+// ("|", ";", ",", space) within that length. A check value reply is one line
+// of up to 70 000 characters: laid out whole it holds up the UI thread for a
+// tenth of a second, and nobody reads it unbroken. No character is dropped.
+constexpr int LogLineChars = 200;
 QString LogText(const std::string& gbk);
 
 }  // namespace panelcraft::ui

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -31,6 +32,7 @@
 #include "pages/ui/console_window.h"
 #include "ui/gbk.h"
 #include "ui/qt_messages.h"
+#include "ui/widgets.h"
 
 using namespace panelcraft;
 using namespace panelcraft::ui;
@@ -339,6 +341,13 @@ class LinkWindowsTest : public QObject {
     QCOMPARE(CellsIn(0), 4096 - 511);
     QVERIFY(s->Counts->text().startsWith("511/511"));
     QVERIFY(s->Log->toPlainText().contains("Send:;RCPG(1,511);"));
+    // The check value reply (511 entries, one line of 9 KB) is shown whole,
+    // in lines short enough to lay out at once.
+    const QStringList lines = s->Log->toPlainText().split('\n');
+    const auto longest = std::max_element(lines.begin(), lines.end(),
+                                          [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    QVERIFY(longest->size() <= LogLineChars);
+    QVERIFY(s->Log->toPlainText().count('|') >= 511);
     display.Stop();
     QCOMPARE(FlashMatchesImage(flash), QString());
   }

@@ -105,7 +105,9 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, Connection* link, 
   };
   g.MainRefreshed = [this] { UpdateStatus(); };
   ApplyMenus(InitialMenus());
-  UpdateStatus();
+  // The memory bar is drawn by the first refresh (showing the start page):
+  // its scan reads the whole image.
+  UpdateStatusTexts();
   resize(1024, 720);
 }
 
@@ -285,13 +287,17 @@ void MainWindow::ShowLinkStatus() {
 }
 
 void MainWindow::UpdateStatus() {
+  UpdateStatusTexts();
+  bar_->SetColumns(g.Rom.MemoryBarColumns(), g.Rom.MemorySize);
+}
+
+void MainWindow::UpdateStatusTexts() {
   const StatusTexts s = StatusFor(g);
   ShowLinkStatus();
   middleScale_->setText(FromGbk(s.MiddleScale));
   endScale_->setText(FromGbk(s.EndScale));
   // The file as the file system names it: a name without a GBK form shows whole.
   project_->setText(g.ProjectOpen() ? FromGbk(g.ProjectName) + "(" + FromPath(g.ProjectFile) + ")" : QString());
-  bar_->SetColumns(g.Rom.MemoryBarColumns(), g.Rom.MemorySize);
 }
 
 void MainWindow::RefreshCommand() { g.Refresh(); }

@@ -79,6 +79,8 @@ class MainWindow : public QMainWindow {
   void AddChild(const std::string& name, QWidget* child);
   using ChildFactory = std::function<QWidget*()>;
   void AddChild(const std::string& name, ChildFactory make);
+  // Where the children sit; a child made with it as parent is not moved.
+  QWidget* ChildArea() const { return stack_; }
   QAction* Action(const char* name) const;
   StartPage* Start() const { return start_; }
 
@@ -121,6 +123,7 @@ class MainWindow : public QMainWindow {
   QWidget* BuildStatusStrip();
   void ApplyMenus(const MenuState& menus);
   void UpdateStatus();
+  void UpdateStatusTexts();
   void ShowLinkStatus();
   QAction* AddItem(QMenu* menu, const char* name, const QString& text, std::function<void()> action,
                    const QKeySequence& shortcut = {});

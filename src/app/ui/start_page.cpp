@@ -32,13 +32,16 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-StartPage::StartPage(MainWindow& main) : QWidget(&main), main_(main) {
+// Made in the main window's child area and each panel in its final parent:
+// moving a built widget tree to another parent costs a style pass over all
+// of it, at every start.
+StartPage::StartPage(MainWindow& main) : QWidget(main.ChildArea()), main_(main) {
   setObjectName("Tstartform");
   setWindowTitle("模式选择");
   auto* row = new QHBoxLayout(this);
   auto* left = new QStackedWidget(this);
-  ProjectPanel = BuildProjectPanel();
-  ModePanel = BuildModePanel();
+  ProjectPanel = BuildProjectPanel(left);
+  ModePanel = BuildModePanel(left);
   left->addWidget(ProjectPanel);
   left->addWidget(ModePanel);
   left->setFixedWidth(380);
@@ -49,8 +52,8 @@ StartPage::StartPage(MainWindow& main) : QWidget(&main), main_(main) {
   connect(Demos, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenDemo(item->text()); });
 }
 
-QWidget* StartPage::BuildProjectPanel() {
-  auto* panel = new QWidget(this);
+QWidget* StartPage::BuildProjectPanel(QWidget* parent) {
+  auto* panel = new QWidget(parent);
   panel->setObjectName("Panel2");
   auto* column = new QVBoxLayout(panel);
   column->addWidget(Heading("当前未打开文件,您可以:", panel));
@@ -81,8 +84,8 @@ QWidget* StartPage::BuildProjectPanel() {
   return panel;
 }
 
-QWidget* StartPage::BuildModePanel() {
-  auto* panel = new QWidget(this);
+QWidget* StartPage::BuildModePanel(QWidget* parent) {
+  auto* panel = new QWidget(parent);
   panel->setObjectName("Panel1");
   auto* column = new QVBoxLayout(panel);
   auto* online = new QGroupBox("联机模式:", panel);

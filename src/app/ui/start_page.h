@@ -43,8 +43,8 @@ class StartPage : public QWidget {
   void OpenDemo(const QString& item);
 
  private:
-  QWidget* BuildProjectPanel();
-  QWidget* BuildModePanel();
+  QWidget* BuildProjectPanel(QWidget* parent);
+  QWidget* BuildModePanel(QWidget* parent);
   QWidget* BuildFlowPanel();
   void OfflineThen(const char* child);
   void FillDemoList();
