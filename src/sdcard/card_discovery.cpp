@@ -306,6 +306,13 @@ Result<std::unique_ptr<BlockDevice>> OpenCardForWriting(const DiskInfo& card, De
   return access.Open(*now, true);
 }
 
+CardReport WriteCard(const CardJob& job, const DiskInfo& card, DeviceTable& table, CardAccess& access,
+                     const std::vector<std::filesystem::path>& systemPlaces, JobSink& sink, const StopFlag& stop) {
+  auto device = OpenCardForWriting(card, table, access, systemPlaces);
+  if (!device) return CardJobFailure(job, device.Outcome());
+  return RunCardJob(job, **device, sink, stop);
+}
+
 std::optional<uint64_t> FileSystemSize(BlockDevice& device) {
   const int fd = device.ProbeDescriptor();
   if (fd < 0) return std::nullopt;

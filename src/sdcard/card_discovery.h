@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "base/result.h"
+#include "base/job.h"
 #include "sdcard/block_device.h"
+#include "sdcard/card_writer.h"
 
 namespace panelcraft {
 
@@ -94,6 +96,11 @@ std::unique_ptr<CardAccess> DirectCardAccess();
 // exclusively for writing.
 Result<std::unique_ptr<BlockDevice>> OpenCardForWriting(const DiskInfo& card, DeviceTable& table, CardAccess& access,
                                                         const std::vector<std::filesystem::path>& systemPlaces);
+
+// A card job from start to end on a worker: OpenCardForWriting (which may
+// wait for the desktop to authorise udisks2), then RunCardJob.
+CardReport WriteCard(const CardJob& job, const DiskInfo& card, DeviceTable& table, CardAccess& access,
+                     const std::vector<std::filesystem::path>& systemPlaces, JobSink& sink, const StopFlag& stop);
 
 // The size of the file system on a card: of the whole device when it holds
 // one, else of the first partition that holds one (the partition's size);

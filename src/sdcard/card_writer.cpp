@@ -129,10 +129,11 @@ class JobRun {
 
  private:
   CardReport Fail(const Status& failure) {
-    report_.Outcome = failure;
-    report_.Messages.push_back(failure.Message());
-    report_.StepText = job_.Kind == CardJobKind::Format ? Gbk("格式化失败") : Gbk("写入失败");
-    return std::move(report_);
+    CardReport report = CardJobFailure(job_, failure);
+    report.Stopped = report_.Stopped;
+    report.DifferingSectors = report_.DifferingSectors;
+    report.FirstDifference = report_.FirstDifference;
+    return report;
   }
 
   Status WriteArea(const CardArea& area) {
@@ -263,6 +264,14 @@ CardJob PlanCardWrite(const std::filesystem::path& sdFolder, uint64_t cardSize, 
   job.Areas.push_back(FixedArea("header", 0, DataHeader(cardSize, job.RomAddress)));
   job.Areas.push_back(FixedArea("time stamp", kCardStampAddress, TimeStampSector(now)));
   return job;
+}
+
+CardReport CardJobFailure(const CardJob& job, const Status& failure) {
+  CardReport report;
+  report.Outcome = failure;
+  report.Messages.push_back(failure.Message());
+  report.StepText = job.Kind == CardJobKind::Format ? Gbk("格式化失败") : Gbk("写入失败");
+  return report;
 }
 
 CardReport RunCardJob(const CardJob& job, BlockDevice& device, JobSink& sink, const StopFlag& stop) {

@@ -109,6 +109,9 @@ struct CardReport {
 // from the medium and compares it. Log lines (GBK) go to the sink; progress
 // is bytes of TotalBytes(). Honours `stop` between blocks.
 CardReport RunCardJob(const CardJob& job, BlockDevice& device, JobSink& sink, const StopFlag& stop);
+// The report of a job that failed with `failure` (its text shown, the step's
+// text "格式化失败" or "写入失败").
+CardReport CardJobFailure(const CardJob& job, const Status& failure);
 
 // A number with thousands separators ("1,234,567").
 std::string GroupedNumber(uint64_t n);

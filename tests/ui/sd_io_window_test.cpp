@@ -118,6 +118,17 @@ class SdIoWindowTest : public QObject {
     QVERIFY(sd_->Marks[0]->text().isEmpty());
   }
 
+  void aRefusedCardIsLeftAlone() {
+    answer_ = true;
+    StartAndInsert(1 << 20);
+    system_.DiskList.back().Removable = false;  // what the system says when the job opens it
+    sd_->FormatButton->click();
+    WaitForJob();
+    QVERIFY(shown_.last().contains("/dev/sdc") && shown_.last().contains("not a removable drive"));
+    QCOMPARE(sd_->Texts[2]->text(), QString("格式化失败"));
+    QCOMPARE(Card(), std::string(1 << 20, '\xAB'));
+  }
+
   void removalStopsARunningWrite() {
     answer_ = true;
     StartAndInsert(80 << 20);

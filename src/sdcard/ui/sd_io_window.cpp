@@ -188,15 +188,12 @@ void SdIoWindow::WriteCard() {
   RunJob(wizard_.PlanWrite(SdFolder(main_.g.Home), Cb1->isChecked(), std::time(nullptr)));
 }
 
-// Opens the card for writing (the refusals, the unmounting) on the UI thread
-// and runs the job on the worker.
+// Runs the job on the worker: the refusals, the unmounting and the opening
+// (where the desktop may ask for a password), then the writing. While it
+// runs, arrivals are not examined, so the table and the access are the
+// worker's alone.
 void SdIoWindow::RunJob(CardJob plan) {
-  auto opened = OpenCardForWriting(*wizard_.Card, table_, access_, SystemPlaces());
-  if (!opened) {
-    main_.Messages.Show(opened.Message());
-    return;
-  }
-  std::shared_ptr<BlockDevice> device = std::move(*opened);
+  auto card = std::make_shared<const DiskInfo>(*wizard_.Card);
   auto job = std::make_shared<const CardJob>(std::move(plan));
   auto sink = std::make_shared<JobSink>();
   const uint64_t session = wizard_.Session();
@@ -216,9 +213,13 @@ void SdIoWindow::RunJob(CardJob plan) {
   });
   if (job->Kind == CardJobKind::WriteData) wizard_.WriteStarted();
   const StopFlag& stop = jobs.Stop();
+  DeviceTable& table = table_;
+  CardAccess& access = access_;
   jobRunning_ = jobs.Start<CardReport>(
-      [job, device, sink, &stop] { return RunCardJob(*job, *device, *sink, stop); },
-      [self, job, session, device](CardReport report) {
+      [job, card, sink, &table, &access, &stop] {
+        return panelcraft::WriteCard(*job, *card, table, access, SystemPlaces(), *sink, stop);
+      },
+      [self, job, session](CardReport report) {
         if (!self) return;
         self->jobRunning_ = false;
         if (job->Kind == CardJobKind::Format)
