@@ -53,7 +53,8 @@ const Command kCommands[] = {
     {"render", RenderCommand, "render N [--size WxH] [-o FILE.png|FILE.ppm]"},
     {"pictures", PicturesCommand, "pictures list | tidy | generate | move FROM TO   (positions as listed)"},
     {"gifstrip", GifStripCommand, "gifstrip IN.gif [OUT.jpg] [--yes]   (default OUT: temp/pic/NAME.jpg)"},
-    {"sd", SdCommand, "sd pictures list|tidy|generate|move FROM TO | rom [--memory 2|4|8|16 | --port NAME [--baud RATE] | --auto] | status"},
+    {"sd", SdCommand, "sd pictures list|tidy|generate|move FROM TO | rom [--memory 2|4|8|16 | --port NAME [--baud RATE] | --auto] | status |\n"
+           "          card list | card format DEVICE|IMAGE [--yes] | card write DEVICE|IMAGE [--rom] [--yes]"},
     {"ime", ImeCommand, "ime build | defaults [--yes]"},
 };
 

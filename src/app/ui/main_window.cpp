@@ -17,7 +17,6 @@
 #include "app/project.h"
 #include "app/ui/memory_bar.h"
 #include "app/ui/parameter_editor.h"
-#include "app/ui/placeholder.h"
 #include "app/ui/project_dialogs.h"
 #include "app/ui/splash.h"
 #include "app/ui/start_page.h"
@@ -33,24 +32,12 @@
 #include "ime/ui/ime_window.h"
 #include "pictures/ui/gif_window.h"
 #include "pictures/ui/picture_window.h"
+#include "sdcard/ui/drive_notices.h"
+#include "sdcard/ui/sd_io_window.h"
 #include "sdcard/ui/sd_start_window.h"
 #include "ui/gbk.h"
 
 namespace panelcraft::ui {
-
-namespace {
-
-// The children that later work fills in, with the captions of their menu
-// items, in the order the program makes its windows.
-struct Planned {
-  const char* name;
-  const char* caption;
-};
-constexpr Planned kPlanned[] = {
-    {"sdio", "TF卡数据写入"},
-};
-
-}  // namespace
 
 // The serial link of a window made without one.
 struct MainWindow::OwnLink {
@@ -93,8 +80,9 @@ MainWindow::MainWindow(Tglobal& global, QtMessages& messages, Connection* link, 
     if (name == "start") start_->Refresh();
   };
   AddChild("commcon", [this] { return new ConnectionWindow(*this, *connection_); });
-  for (const Planned& p : kPlanned)
-    AddChild(p.name, [this, caption = p.caption] { return new Placeholder(QString::fromUtf8(caption), this); });
+  // Drive arrival and removal go to the card writer.
+  auto* drives = new DriveNotices(this);
+  AddChild("sdio", [this, drives] { return new SdIoWindow(*this, *drives); });
   AddChild("pjm", [this] { return new ConsoleWindow(*this, *connection_); });
   AddChild("sync", [this] { return new UploadWindow(*this, *connection_); });
   connection_->ShowConsole = [this] { Navigate("pjm"); };

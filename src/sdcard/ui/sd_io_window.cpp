@@ -1,0 +1,233 @@
+#include "sdcard/ui/sd_io_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <ctime>
+
+#include "app/global.h"
+#include "app/ui/main_window.h"
+#include "sdcard/sd_data.h"
+#include "sdcard/ui/drive_notices.h"
+#include "sdcard/ui/udisks_access.h"
+#include "ui/gbk.h"
+#include "ui/widgets.h"
+
+namespace panelcraft::ui {
+
+namespace {
+
+const char* const kNotes[] = {
+    "1、SD卡（TF）在Lumetra中使用的是物理扇区读取，因此插到电脑，电脑会提示“没有被格式化，是否立即格式化”，请忽略即可！",
+    "2、为了避免错选其他盘符导致的数据丢失，请在操作SD卡时，拔下其他所有的USB存储设备，包含移动硬盘、U盘、存储卡等！",
+    "3、市面上的TF卡以及读卡器质量参次不齐，请选用正品设备，否则会出现各种意想不到的错误！",
+    "4、TF卡支持范围是128M ~ 8G",
+};
+
+QLabel* Mark(int n, QWidget* parent) {
+  auto* mark = new QLabel(parent);
+  mark->setObjectName(QString("ok%1").arg(n));
+  mark->setMinimumWidth(mark->fontMetrics().horizontalAdvance("OK") * 2);
+  mark->setStyleSheet("color: #1a7f37; font-weight: bold;");
+  mark->setAccessibleName(QString("第%1步完成").arg(n));
+  return mark;
+}
+
+}  // namespace
+
+SdIoWindow::SdIoWindow(MainWindow& main, DriveNotices& drives)
+    : SdIoWindow(main, drives, SystemDeviceTable(), SystemCardAccess(), nullptr, nullptr) {}
+
+SdIoWindow::SdIoWindow(MainWindow& main, DriveNotices& drives, DeviceTable& table, CardAccess& access)
+    : SdIoWindow(main, drives, nullptr, nullptr, &table, &access) {}
+
+SdIoWindow::SdIoWindow(MainWindow& main, DriveNotices& drives, std::unique_ptr<DeviceTable> ownTable,
+                       std::unique_ptr<CardAccess> ownAccess, DeviceTable* table, CardAccess* access)
+    : QWidget(&main),
+      main_(main),
+      ownTable_(std::move(ownTable)),
+      ownAccess_(std::move(ownAccess)),
+      table_(table ? *table : *ownTable_),
+      access_(access ? *access : *ownAccess_),
+      wizard_(table_, access_) {
+  setObjectName("Tsdioform");
+  setWindowTitle("SD(TF)卡工具");
+  Build();
+  wizard_.Changed = [this] { Show(); };
+  wizard_.Logged = [this](const std::string& line) { Log(LogText(line)); };
+  connect(StartButton, &QPushButton::clicked, this, [this] { wizard_.Start(); });
+  connect(FormatButton, &QPushButton::clicked, this, &SdIoWindow::FormatCard);
+  connect(WriteButton, &QPushButton::clicked, this, &SdIoWindow::WriteCard);
+  connect(&drives, &DriveNotices::Arrived, this, &SdIoWindow::DriveArrived);
+  connect(&drives, &DriveNotices::Removed, this, &SdIoWindow::DriveRemoved);
+  connect(&main_.Jobs, &JobRunner::BusyChanged, this, [this] { Show(); });
+  Show();
+}
+
+void SdIoWindow::Build() {
+  auto* column = new QVBoxLayout(this);
+  auto* heading = new QLabel("SD(TF)卡工具", this);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  bold.setPointSizeF(bold.pointSizeF() * 1.2);
+  heading->setFont(bold);
+  column->addWidget(heading);
+  auto* row = new QHBoxLayout;
+  row->addWidget(BuildSteps(), 3);
+  row->addWidget(BuildSide(), 2);
+  column->addLayout(row, 1);
+
+  auto* notes = new QGroupBox("说明:", this);
+  notes->setObjectName("notes");
+  auto* noteColumn = new QVBoxLayout(notes);
+  for (const char* note : kNotes) {
+    auto* line = new QLabel(QString::fromUtf8(note), notes);
+    line->setWordWrap(true);
+    noteColumn->addWidget(line);
+  }
+  column->addWidget(notes);
+}
+
+QWidget* SdIoWindow::BuildSteps() {
+  auto* steps = new QWidget(this);
+  auto* column = new QVBoxLayout(steps);
+  column->setContentsMargins(0, 0, 0, 0);
+  const char* captions[] = {"第一步：开始", "第二步：插卡识别", "第三步：检测是否格式化", "第四步：数据写入"};
+  StartButton = Button("Button1", "开始", steps);
+  FormatButton = Button("Button3", "格式化", steps);
+  WriteButton = Button("Button4", "数据写入", steps);
+  QPushButton* buttons[] = {StartButton, nullptr, FormatButton, WriteButton};
+  for (int i = 0; i < 4; ++i) {
+    auto* group = new QGroupBox(captions[i], steps);
+    group->setObjectName(QString("gb%1").arg(i + 1));
+    auto* grid = new QGridLayout(group);
+    Texts[i] = new QLabel(group);
+    Texts[i]->setObjectName(QString("t%1").arg(i + 1));
+    Texts[i]->setWordWrap(true);
+    Texts[i]->setMinimumHeight(Texts[i]->fontMetrics().height() * 2);
+    Marks[i] = Mark(i + 1, group);
+    grid->addWidget(Texts[i], 0, 0);
+    grid->addWidget(Marks[i], 0, 1, Qt::AlignCenter);
+    if (buttons[i]) {
+      buttons[i]->setMinimumWidth(120);
+      grid->addWidget(buttons[i], 0, 2, Qt::AlignVCenter);
+    } else {
+      grid->setColumnMinimumWidth(2, 120);
+    }
+    grid->setColumnStretch(0, 1);
+    column->addWidget(group);
+  }
+  Texts[0]->setText("请拔下所有USB存储设备，包含Lumetra的TF卡，然后点击开始按钮");
+  Progress = new QProgressBar(steps);
+  Progress->setObjectName("pb1");
+  Progress->setRange(0, 100);
+  Progress->setValue(0);
+  column->addWidget(Progress);
+  column->addStretch();
+  return steps;
+}
+
+QWidget* SdIoWindow::BuildSide() {
+  auto* side = new QWidget(this);
+  auto* column = new QVBoxLayout(side);
+  column->setContentsMargins(0, 0, 0, 0);
+  Memo1 = new QPlainTextEdit(side);
+  Memo1->setObjectName("Memo1");
+  Memo1->setReadOnly(true);
+  Memo1->setPlainText("Memo1");
+  Memo1->setAccessibleName("日志");
+  column->addWidget(Memo1, 1);
+  auto* settings = new QGroupBox("系统设置:", side);
+  settings->setObjectName("settings");
+  auto* settingsColumn = new QVBoxLayout(settings);
+  Cb1 = new QCheckBox("将rom数据写入TF卡以进行离线升级", settings);
+  Cb1->setObjectName("cb1");
+  settingsColumn->addWidget(Cb1);
+  column->addWidget(settings);
+  return side;
+}
+
+void SdIoWindow::Show() {
+  for (int i = 0; i < 4; ++i) Marks[i]->setText(wizard_.Ok[i] ? "OK" : "");
+  Texts[1]->setText(FromGbk(wizard_.T2));
+  Texts[2]->setText(FromGbk(wizard_.T3));
+  Texts[3]->setText(FromGbk(wizard_.T4));
+  const bool busy = main_.Jobs.Busy();
+  StartButton->setEnabled(wizard_.StartEnabled);
+  FormatButton->setVisible(wizard_.FormatVisible);
+  WriteButton->setVisible(wizard_.WriteVisible);
+  FormatButton->setEnabled(!busy);
+  WriteButton->setEnabled(wizard_.WriteEnabled && !busy);
+}
+
+void SdIoWindow::Log(const QString& line) { Memo1->appendPlainText(line); }
+
+void SdIoWindow::DriveArrived() {
+  // The card being written changes under its own job; that is no arrival.
+  if (jobRunning_) return;
+  main_.Messages.ShowOutcome(wizard_.Arrival());
+}
+
+void SdIoWindow::DriveRemoved() {
+  if (jobRunning_) main_.Jobs.RequestStop();
+  wizard_.Removal();
+  Progress->setValue(0);
+}
+
+void SdIoWindow::FormatCard() {
+  if (main_.Jobs.Busy() || !wizard_.Card) return;
+  if (!main_.Messages.Ask(wizard_.Question(CardJobKind::Format))) return;
+  RunJob(wizard_.PlanFormat());
+}
+
+void SdIoWindow::WriteCard() {
+  if (main_.Jobs.Busy() || !wizard_.Card) return;
+  if (!main_.Messages.Ask(wizard_.Question(CardJobKind::WriteData))) return;
+  RunJob(wizard_.PlanWrite(SdFolder(main_.g.Home), Cb1->isChecked(), std::time(nullptr)));
+}
+
+// Runs the job on the worker: the refusals, the unmounting and the opening
+// (where the desktop may ask for a password), then the writing. While it
+// runs, arrivals are not examined, so the table and the access are the
+// worker's alone.
+void SdIoWindow::RunJob(CardJob plan) {
+  auto card = std::make_shared<const DiskInfo>(*wizard_.Card);
+  auto job = std::make_shared<const CardJob>(std::move(plan));
+  auto sink = std::make_shared<JobSink>();
+  const uint64_t session = wizard_.Session();
+  JobRunner& jobs = main_.Jobs;
+  QPointer<SdIoWindow> self = this;
+  sink->OnLog([&jobs, self](const std::string& line) {
+    jobs.Post([self, line] {
+      if (self) self->Log(LogText(line));
+    });
+  });
+  sink->OnProgress([&jobs, self, job, session](int64_t done, int64_t total) {
+    jobs.Post([self, job, session, done, total] {
+      if (!self || self->wizard_.Session() != session) return;
+      self->Progress->setValue(total > 0 ? static_cast<int>(done * 100 / total) : 0);
+      if (job->Kind == CardJobKind::WriteData) self->wizard_.WriteProgress(*job, static_cast<uint64_t>(done));
+    });
+  });
+  if (job->Kind == CardJobKind::WriteData) wizard_.WriteStarted();
+  const StopFlag& stop = jobs.Stop();
+  DeviceTable& table = table_;
+  CardAccess& access = access_;
+  jobRunning_ = jobs.Start<CardReport>(
+      [job, card, sink, &table, &access, &stop] {
+        return panelcraft::WriteCard(*job, *card, table, access, SystemPlaces(), *sink, stop);
+      },
+      [self, job, session](CardReport report) {
+        if (!self) return;
+        self->jobRunning_ = false;
+        if (job->Kind == CardJobKind::Format)
+          self->wizard_.FormatDone(report, session);
+        else
+          self->wizard_.WriteDone(report, session);
+        self->main_.Messages.ShowAll(report.Messages);
+      });
+}
+
+}  // namespace panelcraft::ui
