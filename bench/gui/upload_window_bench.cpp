@@ -3,11 +3,11 @@
 // with the grid and the log following) against the same upload through
 // panelcraft-cli (its baseline). Each run gets a fresh display and sends the
 // picture index and 256 sectors of picture data. The window run also reports
-// the UI thread's longest stall: the largest gap between the ticks of a 5 ms
-// timer on the UI thread while the transfer runs, beside the largest gap an
-// idle thread's timer sees over the same time (the machine's own share), the
-// most CPU time the UI thread spent in one gap and in one event (with
-// PANELCRAFT_STALL_TRACE set, every event over 20 ms is named), and the time
+// the UI thread's stalls: the gaps between the ticks of a 5 ms timer on the UI
+// thread while the transfer runs (longest, 99th and 99.9th percentiles, how
+// many over 50 ms), beside the same for an idle thread over the same time
+// (the machine's own share); the longest event the UI thread handled (with
+// PANELCRAFT_STALL_TRACE set, every event over 20 ms is named); and the time
 // the click's prepare step (refresh and image snapshot) takes on the UI thread.
 #include <QApplication>
 #include <QComboBox>
@@ -25,9 +25,8 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <time.h>
 
-#include <atomic>
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -114,11 +113,6 @@ void BaselineCliUpload(benchmark::State& state) {
 }
 BENCHMARK(BaselineCliUpload)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // The application, timing every event it delivers on the UI thread: the
 // longest one names what held the thread.
@@ -130,76 +124,94 @@ class TimedApplication : public QApplication {
     ++depth_;
     QElapsedTimer t;
     t.start();
-    const double cpu = ThreadCpuMs();
     const int type = static_cast<int>(event->type());
     const QString name = receiver->metaObject()->className() + QString(" ") + receiver->objectName();
     const bool done = QApplication::notify(receiver, event);
     const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    const double cpuMs = ThreadCpuMs() - cpu;
     --depth_;
-    if (cpuMs > LongestCpuMs) {
-      LongestCpuMs = cpuMs;
-      LongestCpu = name + " event " + QString::number(type);
-    }
     if (ms > LongestMs) {
       LongestMs = ms;
       Longest = name + " event " + QString::number(type);
     }
     if (ms > 20 && std::getenv("PANELCRAFT_STALL_TRACE"))
-      std::fprintf(stderr, "%.1f ms (cpu %.1f): %s\n", ms, cpuMs, (name + " event " + QString::number(type)).toLocal8Bit().constData());
+      std::fprintf(stderr, "%.1f ms: %s\n", ms, (name + " event " + QString::number(type)).toLocal8Bit().constData());
     return done;
   }
   bool Watching = false;
   double LongestMs = 0;
   QString Longest;
-  double LongestCpuMs = 0;
-  QString LongestCpu;
 
  private:
   int depth_ = 0;
 };
 
 
-// The machine's own share of a stall: a thread with nothing to do but a 5 ms
-// timer, watched like the UI thread over the same time. On a shared virtual
-// machine it sees gaps of tens of milliseconds (another process, or the host,
+// The gaps between the ticks of a 5 ms timer, in milliseconds.
+struct Gaps {
+  std::vector<double> Ms;
+  double Quantile(double q) const {
+    if (Ms.empty()) return 0;
+    std::vector<double> sorted = Ms;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+  }
+  int Over(double limit) const {
+    return static_cast<int>(std::count_if(Ms.begin(), Ms.end(), [limit](double g) { return g > limit; }));
+  }
+  void Report(benchmark::State& state, const std::string& who) const {
+    state.counters[who + "_longest_gap_ms"] = Quantile(1);
+    state.counters[who + "_p99_gap_ms"] = Quantile(0.99);
+    state.counters[who + "_p999_gap_ms"] = Quantile(0.999);
+    state.counters[who + "_gaps_over_50ms"] = Over(50);
+  }
+};
+
+// A 5 ms timer on the calling thread, noting every gap between its ticks.
+class TickWatch : public QObject {
+ public:
+  TickWatch() {
+    tick_.setTimerType(Qt::PreciseTimer);
+    connect(&tick_, &QTimer::timeout, this, [this] {
+      Log.Ms.push_back(static_cast<double>(gap_.nsecsElapsed()) / 1e6);
+      gap_.restart();
+    });
+  }
+  void Start() {
+    gap_.start();
+    tick_.start(5);
+  }
+  void Stop() { tick_.stop(); }
+  Gaps Log;
+
+ private:
+  QTimer tick_{this};  // a child: it moves with the watch to another thread
+  QElapsedTimer gap_;
+};
+
+// The machine's own share of a stall: a thread with nothing to do but the
+// same timer, over the same time. On a shared virtual machine it sees gaps of
+// tens, at times hundreds, of milliseconds (another process, or the host,
 // holding the core) that no code of ours causes.
 class IdleWatch {
  public:
   IdleWatch() {
+    watch_.moveToThread(&thread_);
     thread_.start();
-    tick_.moveToThread(&thread_);
-    tick_.setTimerType(Qt::PreciseTimer);
-    tick_.setInterval(5);
-    QObject::connect(&tick_, &QTimer::timeout, &tick_, [this] {
-      const qint64 g = gap_.restart();
-      longest_ = std::max(longest_.load(), g);
-      if (g > 50) ++over50_;
-    }, Qt::DirectConnection);
-    QMetaObject::invokeMethod(&tick_, [this] {
-      gap_.start();
-      tick_.start();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(&watch_, [this] { watch_.Start(); }, Qt::BlockingQueuedConnection);
   }
   ~IdleWatch() { Stop(); }
-  qint64 Stop() {
+  const Gaps& Stop() {
     if (thread_.isRunning()) {
-      QMetaObject::invokeMethod(&tick_, [this] { tick_.stop(); }, Qt::BlockingQueuedConnection);
+      QMetaObject::invokeMethod(&watch_, [this] { watch_.Stop(); }, Qt::BlockingQueuedConnection);
       thread_.quit();
       thread_.wait();
     }
-    return longest_;
+    return watch_.Log;
   }
 
  private:
   QThread thread_;
-  QTimer tick_;
-  QElapsedTimer gap_;
-  std::atomic<qint64> longest_{0};
-  std::atomic<int> over50_{0};
-
- public:
-  int Over50() const { return over50_; }
+  TickWatch watch_;
 };
 
 // Runs the event loop until the window's job ends.
@@ -244,53 +256,24 @@ void WindowUpload(benchmark::State& state) {
     prepare.start();
     sync->Pictures->click();
     state.counters["ui_prepare_ms"] = static_cast<double>(prepare.elapsed());
-    // The stall watch while the transfer runs: the largest gap between ticks
-    // of a 5 ms timer, and the most CPU time the UI thread spent within one
-    // gap (its own work, apart from the time a loaded machine kept it off a
-    // core).
-    qint64 longest = 0;
-    double busiest = 0;
-    QElapsedTimer gap;
-    double cpuAtTick = ThreadCpuMs();
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    qint64 longestAt = 0;
-    int over50 = 0;
-    QElapsedTimer since;
-    since.start();
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      const qint64 g = gap.restart();
-      if (g > 50) ++over50;
-      if (g > longest) {
-        longest = g;
-        longestAt = since.elapsed();
-      }
-      const double cpu = ThreadCpuMs();
-      busiest = std::max(busiest, cpu - cpuAtTick);
-      cpuAtTick = cpu;
-    });
-    gap.start();
-    tick.start(5);
+    // The stall watch while the transfer runs, on the UI thread and on an
+    // idle thread.
+    TickWatch ui;
+    ui.Start();
+    IdleWatch idle;
     auto* app = static_cast<TimedApplication*>(QApplication::instance());
     app->Watching = true;
-    IdleWatch idle;
     WaitForJob(w);
     app->Watching = false;
-    tick.stop();
-    state.counters["idle_thread_longest_gap_ms"] = static_cast<double>(idle.Stop());
-    state.counters["idle_thread_gaps_over_50ms"] = idle.Over50();
-    state.counters["ui_gaps_over_50ms"] = over50;
-    std::fprintf(stderr, "longest event: %.1f ms (%s); most CPU in one event: %.1f ms (%s)\n", app->LongestMs,
-                 app->Longest.toLocal8Bit().constData(), app->LongestCpuMs, app->LongestCpu.toLocal8Bit().constData());
+    ui.Stop();
+    ui.Log.Report(state, "ui");
+    idle.Stop().Report(state, "idle_thread");
+    std::fprintf(stderr, "longest event: %.1f ms (%s)\n", app->LongestMs, app->Longest.toLocal8Bit().constData());
     state.counters["ui_longest_event_ms"] = app->LongestMs;
-    state.counters["ui_longest_event_cpu_ms"] = app->LongestCpuMs;
     if (shown.empty() || shown.back().rfind(Gbk("上传完成!"), 0) != 0)
       state.SkipWithError("the window upload failed");
     // The grid shows the last range: the 256 sectors of picture data.
     if (sync->Grid->Counts()[3] != 256) state.SkipWithError("the grid does not show every sector done");
-    state.counters["ui_longest_stall_ms"] = static_cast<double>(longest);
-    state.counters["ui_busiest_gap_cpu_ms"] = busiest;
-    state.counters["ui_longest_stall_at_s"] = static_cast<double>(longestAt) / 1e3;
     g.Finish();
   }
 }

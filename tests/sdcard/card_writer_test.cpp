@@ -3,7 +3,11 @@
 // 0xFF, the sectors never written, and a read-back that finds a difference.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "base/text.h"
@@ -172,6 +176,58 @@ TEST(CardWriterTest, RefusesACardTooSmallOrMissingRomDataAndStopsWhenAsked) {
   EXPECT_FALSE(report.Outcome);
   device.reset();
   EXPECT_EQ(test::ReadFile(large), std::string(1 << 20, '\xAB'));
+}
+
+// A loop device over an image file: a real block device, set up and taken
+// down by the test (root and loop devices needed, else skipped).
+class LoopDevice {
+ public:
+  explicit LoopDevice(const std::filesystem::path& image) {
+    if (::geteuid() != 0) return;
+    const std::string command = "losetup -f --show '" + image.string() + "' 2>/dev/null";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return;
+    char line[256] = {};
+    if (std::fgets(line, sizeof line, out)) node_ = std::string(line, std::strcspn(line, "\n"));
+    if (::pclose(out) != 0) node_.clear();
+  }
+  ~LoopDevice() {
+    if (!node_.empty()) (void)std::system(("losetup -d '" + node_ + "'").c_str());
+  }
+  const std::string& Node() const { return node_; }
+
+ private:
+  std::string node_;
+};
+
+TEST(CardWriterTest, WritesAndVerifiesARealBlockDeviceOpenedExclusively) {
+  test::TempDir dir;
+  test::WriteFile(dir / "sd" / "pic.idx", Pattern(4096, 7));
+  test::WriteFile(dir / "sd" / "pic.sbin", Pattern(5 * 1024 * 1024 + 100, 8));  // crosses a write block
+  const auto image = test::MakeImage(dir / "card.img", 8 << 20);
+  const LoopDevice loop(image);
+  if (loop.Node().empty()) GTEST_SKIP() << "no loop device (needs root and loop support)";
+
+  auto opened = OpenLinuxBlockDevice(loop.Node(), true);
+  ASSERT_TRUE(opened) << opened.Message();
+  EXPECT_EQ((*opened)->Size(), uint64_t{8} << 20);
+  // Opened for writing, the device is the writer's alone.
+  const auto second = OpenLinuxBlockDevice(loop.Node(), true);
+  ASSERT_FALSE(second);
+  EXPECT_NE(second.Message().find("in use"), std::string::npos) << second.Message();
+
+  const CardReport report = RunJob(PlanCardWrite(dir / "sd", 1234, false, 0), **opened);
+  ASSERT_TRUE(report.Outcome) << report.Outcome.Message();
+  EXPECT_EQ(report.DifferingSectors, 0u);
+  opened->reset();
+
+  const std::string card = test::ReadFile(image);
+  EXPECT_EQ(card.substr(0, 4), "\x89\xA9\x8A\xD9");
+  EXPECT_EQ(card.substr(4096, 4096), Pattern(4096, 7));
+  EXPECT_EQ(card.substr(8192, 5 * 1024 * 1024 + 100), Pattern(5 * 1024 * 1024 + 100, 8));
+  // The last sector's tail is 0xFF; what lies after it is untouched.
+  EXPECT_EQ(card.substr(8192 + 5 * 1024 * 1024 + 100, 412), std::string(412, '\xFF'));
+  EXPECT_EQ(card.substr(8192 + 5 * 1024 * 1024 + 512, 512), std::string(512, '\xAB'));
 }
 
 }  // namespace
