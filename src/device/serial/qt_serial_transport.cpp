@@ -2,13 +2,17 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 
 #if defined(__linux__)
 #include <linux/serial.h>
@@ -19,10 +23,63 @@
 
 namespace panelcraft {
 
+namespace {
+
+// The I/O thread's object: runs the tasks other threads hand it, in order.
+// The tasks pass through a queue of its own under a mutex and the posted event
+// only wakes the thread, so that the hand-over is one that thread checkers
+// (which do not see into Qt's event queue) can follow.
+class TaskRunner final : public QObject {
+ public:
+  void Post(std::function<void()> task) {
+    auto* wake = new QEvent(QEvent::User);  // made before the lock: freed on the other side of it
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
+    }
+    QCoreApplication::postEvent(this, wake);
+  }
+
+  // Runs f here and waits until it has run.
+  void RunAndWait(const std::function<void()>& f) {
+    std::mutex m;
+    std::condition_variable ran;
+    bool done = false;
+    Post([&] {
+      f();
+      std::lock_guard lock(m);
+      done = true;
+      ran.notify_one();
+    });
+    std::unique_lock lock(m);
+    ran.wait(lock, [&] { return done; });
+  }
+
+ protected:
+  void customEvent(QEvent*) override {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::lock_guard lock(mutex_);
+        if (tasks_.empty()) return;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> tasks_;
+};
+
+}  // namespace
+
 struct QtSerialTransport::Io {
   QtSerialTransport& owner;
   QThread thread;
-  QObject* context = nullptr;  // lives in `thread`; parent of port and timer
+  TaskRunner* context = nullptr;  // lives in `thread`; parent of port and timer
   QSerialPort* port = nullptr;
   QTimer* quiet = nullptr;
   QByteArray pending;
@@ -38,7 +95,7 @@ struct QtSerialTransport::Io {
     if (QThread::currentThread() == &thread)
       f();
     else
-      QMetaObject::invokeMethod(context, f, Qt::BlockingQueuedConnection);
+      context->RunAndWait(f);
   }
 
   void Deliver(QByteArray bytes) {
@@ -139,7 +196,7 @@ QtSerialTransport::QtSerialTransport() : io_(std::make_unique<Io>(*this)) {
   // Qt's event loops need the application object, which the program makes
   // first thing in main().
   if (!QCoreApplication::instance()) qFatal("QtSerialTransport: make the QCoreApplication before the serial port");
-  io_->context = new QObject;
+  io_->context = new TaskRunner;
   io_->context->moveToThread(&io_->thread);
   io_->thread.start();
   io_->Run([this] { io_->Setup(); });
@@ -175,12 +232,9 @@ void QtSerialTransport::SetReadInterval(int32_t ms) { io_->interval = ms; }
 void QtSerialTransport::SendBytes(std::string_view bytes) {
   if (bytes.empty() || !io_->open) return;
   QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QMetaObject::invokeMethod(
-      io_->context,
-      [this, data] {
-        if (io_->port->isOpen()) io_->port->write(data);
-      },
-      Qt::QueuedConnection);
+  io_->context->Post([this, data] {
+    if (io_->port->isOpen()) io_->port->write(data);
+  });
 }
 
 std::vector<std::string> QtSerialTransport::SystemPortNames() {
