@@ -4,7 +4,7 @@
 
 namespace panelcraft::ui {
 
-JobRunner::JobRunner(QObject* parent) : QObject(parent) {}
+JobRunner::JobRunner(QObject* parent) : QObject(parent), tasks_(new TaskRunner(this)) {}
 
 JobRunner::~JobRunner() { Wait(); }
 
@@ -17,7 +17,7 @@ void JobRunner::Post(std::function<void()> fn) {
     fn();
     return;
   }
-  QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+  tasks_->Post(std::move(fn));
 }
 
 bool JobRunner::StartErased(std::function<void()> run, std::function<void()> apply) {
@@ -28,14 +28,11 @@ bool JobRunner::StartErased(std::function<void()> run, std::function<void()> app
   emit BusyChanged(true);
   worker_ = std::thread([this, run = std::move(run), apply = std::move(apply)]() mutable {
     run();
-    QMetaObject::invokeMethod(
-        this,
-        [this, apply = std::move(apply)] {
-          busy_ = false;
-          apply();
-          emit BusyChanged(false);
-        },
-        Qt::QueuedConnection);
+    tasks_->Post([this, apply = std::move(apply)] {
+      busy_ = false;
+      apply();
+      emit BusyChanged(false);
+    });
   });
   return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/job.h"
+#include "device/serial/task_runner.h"
 
 namespace panelcraft::ui {
 
@@ -45,6 +46,7 @@ class JobRunner : public QObject {
 
  private:
   bool StartErased(std::function<void()> run, std::function<void()> apply);
+  TaskRunner* tasks_;  // the results and posts of the worker, run on this object's thread
   std::atomic<bool> busy_{false};
   StopFlag stop_{false};
   std::thread worker_;

@@ -2,17 +2,13 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QObject>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 
 #if defined(__linux__)
 #include <linux/serial.h>
@@ -20,61 +16,9 @@
 #endif
 
 #include "base/text.h"
+#include "device/serial/task_runner.h"
 
 namespace panelcraft {
-
-namespace {
-
-// The I/O thread's object: runs the tasks other threads hand it, in order.
-// The tasks pass through a queue of its own under a mutex and the posted event
-// only wakes the thread, so that the hand-over is one that thread checkers
-// (which do not see into Qt's event queue) can follow.
-class TaskRunner final : public QObject {
- public:
-  void Post(std::function<void()> task) {
-    auto* wake = new QEvent(QEvent::User);  // made before the lock: freed on the other side of it
-    {
-      std::lock_guard lock(mutex_);
-      tasks_.push_back(std::move(task));
-    }
-    QCoreApplication::postEvent(this, wake);
-  }
-
-  // Runs f here and waits until it has run.
-  void RunAndWait(const std::function<void()>& f) {
-    std::mutex m;
-    std::condition_variable ran;
-    bool done = false;
-    Post([&] {
-      f();
-      std::lock_guard lock(m);
-      done = true;
-      ran.notify_one();
-    });
-    std::unique_lock lock(m);
-    ran.wait(lock, [&] { return done; });
-  }
-
- protected:
-  void customEvent(QEvent*) override {
-    for (;;) {
-      std::function<void()> task;
-      {
-        std::lock_guard lock(mutex_);
-        if (tasks_.empty()) return;
-        task = std::move(tasks_.front());
-        tasks_.pop_front();
-      }
-      task();
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::deque<std::function<void()>> tasks_;
-};
-
-}  // namespace
 
 struct QtSerialTransport::Io {
   QtSerialTransport& owner;
