@@ -330,10 +330,12 @@ class LinkWindowsTest : public QObject {
     // Resumed: only what is left is sent.
     s->Sync->click();
     QVERIFY(WaitIdle(30000));
-    // An upload run on the UI thread would hold the event loop for seconds;
-    // the bound leaves room for a machine shared with other work (the stall
-    // itself is measured by the upload window bench).
-    QVERIFY2(watch.Longest <= 500, qPrintable(QString::number(watch.Longest)));
+    // An upload run on the UI thread would hold the event loop for the whole
+    // transfer (about 4 s); the bound leaves room for a machine shared with
+    // other work, where a test flushing a disk beside this one held an idle
+    // event loop for 1.8 s once (the stall itself is measured by the upload
+    // window bench, against an idle thread).
+    QVERIFY2(watch.Longest <= 2500, qPrintable(QString::number(watch.Longest)));
     QCOMPARE(shown_.size(), 1);
     QVERIFY(shown_.last().startsWith("上传完成!"));
     QCOMPARE(CellsIn(2), 0);

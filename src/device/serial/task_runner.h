@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace panelcraft {
@@ -29,19 +30,24 @@ class TaskRunner final : public QObject {
     QCoreApplication::postEvent(this, wake);
   }
 
-  // Runs f here and waits until it has run.
+  // Runs f here and waits until it has run. The waiting state is shared by
+  // the two threads, so neither touches memory the other has given up (the
+  // runner may still be leaving the mutex when the caller returns).
   void RunAndWait(const std::function<void()>& f) {
-    std::mutex m;
-    std::condition_variable ran;
-    bool done = false;
-    Post([&] {
+    struct Done {
+      std::mutex m;
+      std::condition_variable ran;
+      bool done = false;
+    };
+    auto state = std::make_shared<Done>();
+    Post([state, &f] {
       f();
-      std::lock_guard lock(m);
-      done = true;
-      ran.notify_one();
+      std::lock_guard lock(state->m);
+      state->done = true;
+      state->ran.notify_one();
     });
-    std::unique_lock lock(m);
-    ran.wait(lock, [&] { return done; });
+    std::unique_lock lock(state->m);
+    state->ran.wait(lock, [&] { return state->done; });
   }
 
  protected:
