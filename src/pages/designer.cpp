@@ -538,22 +538,16 @@ void Designer::Restore(const Snapshot& s) {
   }
 }
 
-bool Designer::Undo() {
-  if (undo_.empty() || Dragging) return false;
-  redo_.push_back(Take());
-  const Snapshot s = std::move(undo_.back());
-  undo_.pop_back();
-  lastMergeKey_.clear();
-  Restore(s);
-  if (HistoryChanged) HistoryChanged();
-  return true;
-}
+bool Designer::Undo() { return StepHistory(undo_, redo_); }
 
-bool Designer::Redo() {
-  if (redo_.empty() || Dragging) return false;
-  undo_.push_back(Take());
-  const Snapshot s = std::move(redo_.back());
-  redo_.pop_back();
+bool Designer::Redo() { return StepHistory(redo_, undo_); }
+
+// Goes back to the newest snapshot of `from`, keeping the present in `to`.
+bool Designer::StepHistory(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+  if (from.empty() || Dragging) return false;
+  to.push_back(Take());
+  const Snapshot s = std::move(from.back());
+  from.pop_back();
   lastMergeKey_.clear();
   Restore(s);
   if (HistoryChanged) HistoryChanged();

@@ -173,6 +173,7 @@ class Designer {
   std::vector<TAXclass> boxes_;
   Surface backing_;  // the picture under the dragged frame
   std::vector<PixelRect> dragFrame_;
+  bool StepHistory(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
   std::vector<Snapshot> undo_, redo_;
   std::string lastMergeKey_;
 };
