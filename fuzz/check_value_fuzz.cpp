@@ -24,11 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   FuzzedDataProvider in(data, size);
 
-  fuzz::ScriptedLine line;
-  ReceiveBuffer buffer;
-  std::atomic<ReceiveTarget> route{ReceiveTarget::BufferOnly};
-  DeviceLink link(line, line, buffer, route);
-  line.Received = [&](std::string_view block) { link.Dispatch(block); };
+  fuzz::ScriptedDevice device;
+  fuzz::ScriptedLine& line = device.Line;
+  DeviceLink& link = device.Link;
   line.Noisy = in.ConsumeBool();
   image->FirmwareVersion = in.ConsumeBool() ? 555 : 600;
   const bool force = in.ConsumeBool();

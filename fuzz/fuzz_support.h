@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "device/device_link.h"
 #include "device/receive_buffer.h"
 #include "device/transport.h"
+#include "pictures/jpglist.h"
 
 namespace panelcraft::fuzz {
 
@@ -123,5 +126,25 @@ class ScriptedLine : public Transport, public Clock {
   bool open_ = false;
   int32_t baud_ = 115200;
 };
+
+// A display link over a scripted line: what the line delivers reaches the
+// link's receive buffer.
+struct ScriptedDevice {
+  ScriptedLine Line;
+  ReceiveBuffer Buffer;
+  std::atomic<ReceiveTarget> Route{ReceiveTarget::BufferOnly};
+  DeviceLink Link{Line, Line, Buffer, Route};
+  ScriptedDevice() {
+    Line.Received = [this](std::string_view block) { Link.Dispatch(block); };
+  }
+};
+
+// The picture store every input starts from: one for the process, emptied.
+inline Tjpglist& EmptyStore() {
+  static Tjpglist* store = new Tjpglist;
+  store->Unload();
+  store->Clear();
+  return *store;
+}
 
 }  // namespace panelcraft::fuzz

@@ -7,15 +7,11 @@
 #include "pictures/bitmap.h"
 #include "pictures/gif_strip.h"
 #include "pictures/jpglist.h"
+#include "fuzz_support.h"
 
 using namespace panelcraft;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Tjpglist* store = [] {
-    Tjpglist* s = new Tjpglist;
-    s->Clear();
-    return s;
-  }();
   const std::string_view gif(reinterpret_cast<const char*>(data), size);
 
   if (const Result<GifPicture> picture = DecodeGif(gif)) {
@@ -23,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (int64_t{strip.Width} * strip.Height <= 1 << 20) (void)EncodeJpeg(strip, kGifStripQuality);
   }
 
-  store->Unload();
-  store->Clear();
+  Tjpglist* store = &fuzz::EmptyStore();
   if (const Result<int32_t> slot = store->AddGif(gif)) (void)store->ConvertPicture(1, *slot);
   return 0;
 }

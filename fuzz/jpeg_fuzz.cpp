@@ -7,15 +7,11 @@
 
 #include "pictures/bitmap.h"
 #include "pictures/jpglist.h"
+#include "fuzz_support.h"
 
 using namespace panelcraft;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Tjpglist* store = [] {
-    Tjpglist* s = new Tjpglist;
-    s->Clear();
-    return s;
-  }();
   const std::string jpeg(reinterpret_cast<const char*>(data), size);
 
   std::string warning;
@@ -25,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       jpeg, band, [](int32_t width, int32_t height) { return int64_t{width} * height <= (int64_t{1} << 22); },
       [](const uint8_t*, int32_t, int32_t) {}, 4, 2);
 
-  store->Unload();
-  store->Clear();
+  Tjpglist* store = &fuzz::EmptyStore();
   const Result<int32_t> slot = store->AddJpeg(jpeg);
   if (slot) {
     store->StoreMode = static_cast<int32_t>(size & 1);
