@@ -85,10 +85,15 @@ QPlainTextEdit* ListEditor(const char* name, const std::string& list, QWidget* p
   return editor;
 }
 
-QPushButton* ConfirmButton(QWidget* parent) {
+// The "确认" button, alone at the right of the last row of `column`.
+QPushButton* AddConfirmRow(QWidget* parent, QVBoxLayout* column) {
   auto* button = new QPushButton("确认(&O)", parent);
   button->setObjectName("Button1");
   button->setDefault(true);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(button);
+  column->addLayout(row);
   return button;
 }
 
@@ -155,11 +160,7 @@ ChineseFontDialogWindow::ChineseFontDialogWindow(THashTable& store, int32_t dotS
   column->addWidget(Partial);
   List = ListEditor("memohz", Model.List, this);
   column->addWidget(List, 1);
-  Confirm = ConfirmButton(this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Confirm);
-  column->addLayout(buttons);
+  Confirm = AddConfirmRow(this, column);
 
   Previewer = new FacePreview(Face, Preview, Substitute, dotSize, true);
   ShowChoice();
@@ -216,11 +217,7 @@ AsciiFontDialogWindow::AsciiFontDialogWindow(THashTable& store, int32_t dotSize,
   column->addWidget(Partial);
   List = ListEditor("memoasc", Model.List, this);
   column->addWidget(List, 1);
-  Confirm = ConfirmButton(this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Confirm);
-  column->addLayout(buttons);
+  Confirm = AddConfirmRow(this, column);
 
   Previewer = new FacePreview(Face, Preview, Substitute, dotSize, false);
   ShowSet();
