@@ -22,6 +22,7 @@
 #include "base/text.h"
 #include "ui/gbk.h"
 #include "ui/qt_messages.h"
+#include "loopback_server.h"
 
 using namespace panelcraft;
 using namespace panelcraft::ui;
@@ -225,29 +226,16 @@ class MainWindowTest : public QObject {
   }
 
   void aDemonstrationDownloadsFromALoopbackServer() {
-    // The build's own server folder, served by python3's http.server on a
-    // free loopback port.
-    QProcess server;
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start("python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
-                             PANELCRAFT_SERVER_DIR});
-    QVERIFY(server.waitForStarted());
-    QByteArray said;
-    QString port;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (said += server.readAll(), port = QRegularExpression("port (\\d+)").match(said).captured(1), !port.isEmpty()),
-        10000);
-    Result<ServerAddress> address = ServerAddress::FromText("http://127.0.0.1:" + port.toStdString());
-    QVERIFY(address.Ok());
+    test::LoopbackServer server(PANELCRAFT_SERVER_DIR);
+    const std::optional<ServerAddress> address = server.Address();
+    QVERIFY(address);
     w_->Server = *address;
     w_->Start()->OpenDemo("DEMOA.lmx(320X240)");
     QTRY_VERIFY_WITH_TIMEOUT(g_->ProjectOpen(), 20000);
     QCOMPARE(FromPath(g_->ProjectFile), dir_->filePath("DEMOA.lmx"));
     QVERIFY(!g_->Store.Get("pgcn0").empty());
     // Downloaded, not the bundled copy.
-    QTRY_VERIFY_WITH_TIMEOUT((said += server.readAll(), said.contains("GET /pnc/lmx/DEMOA.lmx HTTP/1.1\" 200")), 5000);
-    server.kill();
-    server.waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(server.Said("GET /pnc/lmx/DEMOA.lmx HTTP/1.1\" 200"), 5000);
   }
 
   void theWorkspaceSurvivesTheEndOfTheProgram() {

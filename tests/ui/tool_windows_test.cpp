@@ -29,6 +29,7 @@
 #include "support/temp_dir.h"
 #include "ui/gbk.h"
 #include "ui/qt_messages.h"
+#include "loopback_server.h"
 
 using namespace panelcraft;
 using namespace panelcraft::ui;
@@ -392,24 +393,13 @@ class ToolWindowsTest : public QObject {
     QCOMPARE(shown_.last(), QString("SRF320240.ini 文件没有下载成功,请重新启动下载."));
     QVERIFY(window->Download->isEnabled());
 
-    QProcess server;
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start("python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
-                             PANELCRAFT_SERVER_DIR});
-    QVERIFY(server.waitForStarted());
-    QByteArray said;
-    QString port;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (said += server.readAll(), port = QRegularExpression("port (\\d+)").match(said).captured(1), !port.isEmpty()),
-        10000);
-    Result<ServerAddress> address = ServerAddress::FromText("http://127.0.0.1:" + port.toStdString());
-    QVERIFY(address.Ok());
+    test::LoopbackServer server(PANELCRAFT_SERVER_DIR);
+    const std::optional<ServerAddress> address = server.Address();
+    QVERIFY(address);
     w_->Server = *address;
     window->Download->click();
     QVERIFY(!window->Download->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 20000);
-    server.kill();
-    server.waitForFinished();
     QCOMPARE(shown_.last(), QString("下载完成"));
     const fs::path zy = fs::path(PANELCRAFT_SERVER_DIR) / "pnc" / "zy";
     QVERIFY(Bytes(Home() / "SRF320240.ini") == Bytes(zy / "SRF320240.ini"));
