@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <fontconfig/fontconfig.h>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -107,6 +108,12 @@ int RunProgram(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]).starts_with("--screenshots") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Fontconfig reads its whole configuration (tens of XML files) the first
+  // time any text is laid out. It is read here on a worker while the
+  // application object connects to the window system; fontconfig publishes
+  // its configuration atomically, so a window that needs it sooner reads
+  // its own and nothing is lost.
+  std::jthread fontConfig([] { FcInit(); });
   QApplication app(argc, argv);
   QApplication::setApplicationName("Panelcraft");
   QApplication::setApplicationVersion(VersionText());
