@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "app/global.h"
 #include "app/ui/flow_chart.h"
@@ -236,6 +237,36 @@ class MainWindowTest : public QObject {
     QVERIFY(!g_->Store.Get("pgcn0").empty());
     // Downloaded, not the bundled copy.
     QTRY_VERIFY_WITH_TIMEOUT(server.Said("GET /pnc/lmx/DEMOA.lmx HTTP/1.1\" 200"), 5000);
+  }
+
+  // The program itself, started as a user starts it, in an empty home:
+  // offline, and against a loopback server whose information it fetches.
+  void theProgramStartsInAnEmptyHome_data() {
+    QTest::addColumn<bool>("online");
+    QTest::newRow("no server") << false;
+    QTest::newRow("loopback server") << true;
+  }
+  void theProgramStartsInAnEmptyHome() {
+    QFETCH(bool, online);
+    std::optional<test::LoopbackServer> server;
+    QStringList arguments{"--home", dir_->filePath("home"), "--quit-when-shown"};
+    if (online) {
+      server.emplace(PANELCRAFT_SERVER_DIR);
+      const std::optional<ServerAddress> address = server->Address();
+      QVERIFY(address);
+      arguments << "--server" << QString::fromStdString(address->Base());
+    }
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(PANELCRAFT_GUI_PATH, arguments);
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray said = program.readAll();
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, said.constData());
+    QVERIFY2(said.contains("shown\n"), said.constData());
+    QVERIFY(QDir(dir_->filePath("home/temp/pic")).exists());
+    QVERIFY(QFile::exists(dir_->filePath("home/default.bin")));
+    QCOMPARE(QFile::exists(dir_->filePath("home/ser.ini")), online);
+    if (online) QTRY_VERIFY_WITH_TIMEOUT(server->Said("GET /pnc/getinfo.php HTTP/1.1\" 200"), 5000);
   }
 
   void theWorkspaceSurvivesTheEndOfTheProgram() {

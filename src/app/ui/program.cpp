@@ -25,6 +25,7 @@
 #include "base/text.h"
 #include "device/device_link.h"
 #include "device/serial/qt_serial_transport.h"
+#include "device/serial/task_runner.h"
 #include "device/transport.h"
 #include "ui/gbk.h"
 #include "ui/qt_messages.h"
@@ -56,14 +57,14 @@ Options ParseOptions(const QApplication& app) {
 
 // Runs `work` on a worker thread while the window system goes on (the splash
 // stays painted), and returns its result. The UI thread sleeps in the event
-// loop until the worker is done.
+// loop until the worker is done; the worker's posts reach it through `ui`.
 template <class R>
-R WhileEventsRun(const std::function<R()>& work) {
+R WhileEventsRun(TaskRunner& ui, const std::function<R()>& work) {
   R result;
   QEventLoop loop;
   std::thread worker([&] {
     result = work();
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    ui.Post([&loop] { loop.quit(); });
   });
   loop.exec();
   worker.join();
@@ -75,14 +76,17 @@ R WhileEventsRun(const std::function<R()>& work) {
 // is no base data at all).
 bool StartupWork(QApplication& app, Splash& splash, QtMessages& messages, const ServerAddress& server,
                  const std::filesystem::path& home, int argc, char** argv) {
+  // Made after the splash and gone before it: a status line still queued
+  // when the work ends is dropped with it.
+  TaskRunner ui;
   JobSink sink;
-  sink.OnLog([&splash](const std::string& line) {
-    QMetaObject::invokeMethod(&splash, [&splash, text = FromGbk(line)] { splash.SetStatus(text); }, Qt::QueuedConnection);
+  sink.OnLog([&splash, &ui](const std::string& line) {
+    ui.Post([&splash, text = FromGbk(line)] { splash.SetStatus(text); });
   });
   const StopFlag stop{false};
   const StartupInput input = PrepareStartup(server, home);
   const StartupReport report =
-      WhileEventsRun<StartupReport>([&] { return RunStartup(input, sink, stop); });
+      WhileEventsRun<StartupReport>(ui, [&] { return RunStartup(input, sink, stop); });
   app.processEvents();
   messages.ShowAll(report.Messages);
   if (report.EndProgram) return false;
@@ -91,7 +95,7 @@ bool StartupWork(QApplication& app, Splash& splash, QtMessages& messages, const 
   const UpgradePlan plan = PlanUpgrade(server, ProgramFolder() / std::filesystem::path(argv[0]).filename(), home,
                                        arguments);
   const UpgradeReport upgrade =
-      WhileEventsRun<UpgradeReport>([&] { return RunUpgrade(plan, input.Download, sink, stop); });
+      WhileEventsRun<UpgradeReport>(ui, [&] { return RunUpgrade(plan, input.Download, sink, stop); });
   messages.ShowAll(upgrade.Messages);
   return !upgrade.EndProgram;
 }
@@ -110,9 +114,8 @@ int RunProgram(int argc, char** argv) {
       qputenv("QT_QPA_PLATFORM", "offscreen");
   // Fontconfig reads its whole configuration (tens of XML files) the first
   // time any text is laid out. It is read here on a worker while the
-  // application object connects to the window system; fontconfig publishes
-  // its configuration atomically, so a window that needs it sooner reads
-  // its own and nothing is lost.
+  // application object connects to the window system, and the worker is
+  // joined before anything is shown.
   std::jthread fontConfig([] { FcInit(); });
   QApplication app(argc, argv);
   QApplication::setApplicationName("Panelcraft");
@@ -128,6 +131,7 @@ int RunProgram(int argc, char** argv) {
     return 1;
   }
 
+  fontConfig.join();
   QtMessages messages;
   Result<ServerAddress> server =
       ChooseServer(options.server.isEmpty() ? std::nullopt : std::optional(options.server.toStdString()), home);
