@@ -10,6 +10,15 @@ QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
   return button;
 }
 
+QLabel* Heading(const QString& text, QWidget* parent, double scale) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  if (scale != 1.0) font.setPointSizeF(font.pointSizeF() * scale);
+  label->setFont(font);
+  return label;
+}
+
 namespace {
 
 QString BreakLongLines(const QString& text) {

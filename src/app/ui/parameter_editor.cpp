@@ -9,17 +9,14 @@
 #include "app/project.h"
 #include "app/ui/main_window.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
 ParameterEditor::ParameterEditor(MainWindow& main) : QWidget(&main), main_(main) {
   setWindowTitle("工程文件参数编辑");
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel("工程文件参数编辑", this);
-  QFont font = title->font();
-  font.setBold(true);
-  title->setFont(font);
-  layout->addWidget(title);
+  layout->addWidget(Heading("工程文件参数编辑", this));
   Grid = new QTableWidget(2, 2, this);
   Grid->setObjectName("ve");
   Grid->setAccessibleName("工程文件参数");

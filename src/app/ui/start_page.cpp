@@ -20,18 +20,6 @@
 
 namespace panelcraft::ui {
 
-namespace {
-
-QLabel* Heading(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
-
-}  // namespace
-
 // Made in the main window's child area and each panel in its final parent:
 // moving a built widget tree to another parent costs a style pass over all
 // of it, at every start.

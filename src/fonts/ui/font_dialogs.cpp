@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "fonts/font_engine.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
@@ -56,11 +57,8 @@ struct FaceSection {
 FaceSection AddFaceSection(QDialog* dialog, QVBoxLayout* column, const std::string& heading, const QStringList& faces,
                            const std::string& face, const QString& sample) {
   FaceSection s;
-  s.Heading = new QLabel(FromGbk(heading), dialog);
+  s.Heading = Heading(FromGbk(heading), dialog);
   s.Heading->setObjectName("Label1");
-  QFont bold = s.Heading->font();
-  bold.setBold(true);
-  s.Heading->setFont(bold);
   column->addWidget(s.Heading);
 
   s.Face = FaceBox(faces, face, dialog);

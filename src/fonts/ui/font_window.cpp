@@ -12,6 +12,7 @@
 #include "fonts/ui/font_dialogs.h"
 #include "fonts/ui/font_run_window.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
@@ -35,12 +36,7 @@ FontSettingsWindow::FontSettingsWindow(MainWindow& main) : QWidget(&main), main_
 
   QWidget* page = this;
   auto* column = new QVBoxLayout(page);
-  auto* title = new QLabel("字符点阵设置", page);
-  QFont bold = title->font();
-  bold.setBold(true);
-  bold.setPointSizeF(bold.pointSizeF() * 1.2);
-  title->setFont(bold);
-  column->addWidget(title);
+  column->addWidget(Heading("字符点阵设置", page, WindowHeadingScale));
 
   auto* builtIn = new QHBoxLayout;
   builtIn->addWidget(BuiltInGroup("12点阵", {"12点阵汉字(内置)", "5*7ASC标准字符(内置)"}, page), 1);

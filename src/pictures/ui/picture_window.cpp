@@ -50,12 +50,7 @@ PictureWindow::PictureWindow(MainWindow& main, PictureLibraryKind kind) : QWidge
 
   auto* column = new QVBoxLayout(this);
   if (!project) {
-    auto* heading = new QLabel("SD卡图像文件生成界面", this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    heading->setFont(bold);
-    column->addWidget(heading);
+    column->addWidget(Heading("SD卡图像文件生成界面", this, WindowHeadingScale));
   }
   // Step one: the folder.
   auto* first = new QHBoxLayout;

@@ -68,11 +68,7 @@ SdIoWindow::SdIoWindow(MainWindow& main, DriveNotices& drives, std::unique_ptr<D
 
 void SdIoWindow::Build() {
   auto* column = new QVBoxLayout(this);
-  auto* heading = new QLabel("SD(TF)卡工具", this);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  bold.setPointSizeF(bold.pointSizeF() * 1.2);
-  heading->setFont(bold);
+  auto* heading = Heading("SD(TF)卡工具", this, WindowHeadingScale);
   column->addWidget(heading);
   auto* row = new QHBoxLayout;
   row->addWidget(BuildSteps(), 3);

@@ -10,6 +10,7 @@
 #include "app/ui/main_window.h"
 #include "sdcard/sd_data.h"
 #include "ui/gbk.h"
+#include "ui/widgets.h"
 
 namespace panelcraft::ui {
 
@@ -17,11 +18,7 @@ SdStartWindow::SdStartWindow(MainWindow& main) : QWidget(&main), main_(main) {
   setObjectName("Tsdstartform");
   setWindowTitle("SD(TF)卡工具");
   auto* column = new QVBoxLayout(this);
-  auto* heading = new QLabel("SD(TF)卡工具", this);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  bold.setPointSizeF(bold.pointSizeF() * 1.2);
-  heading->setFont(bold);
+  auto* heading = Heading("SD(TF)卡工具", this, WindowHeadingScale);
   column->addWidget(heading);
 
   auto* tools = new QGroupBox(this);
