@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -62,24 +63,17 @@ std::string TooLargeMessage(std::string_view name, uint64_t room) {
 
 }  // namespace
 
-namespace {
+Trom::Trom() = default;
 
-// Whether n bytes are all 0xFF (erased flash), compared a block at a time:
-// the memory bar looks at all 16 MB at every refresh.
-bool AllErased(const uint8_t* p, size_t n) {
-  static const std::vector<uint8_t> erased(Trom::BlockSize, 0xFF);
-  for (size_t done = 0; done < n; done += Trom::BlockSize)
-    if (std::memcmp(p + done, erased.data(), std::min<size_t>(Trom::BlockSize, n - done)) != 0) return false;
-  return true;
+bool Trom::HasFontHeader() const {
+  std::array<uint8_t, 128> header;
+  Image.Read(FontHeader, header.data(), header.size());
+  return HasHeaderMarkers(header.data());
 }
-
-}  // namespace
-
-Trom::Trom() : Image(ImageSize, 0xFF) {}
 
 uint32_t Trom::BuildStampValue() const {
   uint32_t stamp = 0;
-  for (int i = 0; i < 4; ++i) stamp |= uint32_t{Image[BuildStamp + i]} << (8 * i);
+  for (int i = 0; i < 4; ++i) stamp |= uint32_t{Image.At(BuildStamp + i)} << (8 * i);
   return stamp;
 }
 
@@ -87,7 +81,7 @@ Status Trom::LoadImageFile(const std::filesystem::path& file, uint32_t maxBytes)
   Result<std::string> bytes = LoadFileBytes(file);
   if (!bytes) return bytes.Outcome();
   if (bytes->size() > ImageSize) return Status::Failure(TextFromPath(file) + ": larger than 16 MB, not a ROM image");
-  std::fill(Image.begin(), Image.end(), uint8_t{0xFF});
+  Image.Erase();
   std::copy_n(bytes->begin(), std::min<size_t>(bytes->size(), std::min(maxBytes, ImageSize)), Image.begin());
   return Status::Success();
 }
@@ -118,12 +112,12 @@ void Trom::WriteHeaderStart(uint32_t offset, uint32_t address) {
 }
 
 uint16_t Trom::HeaderValue(uint32_t offset) const {
-  return static_cast<uint16_t>(Image[FontHeader + offset] << 8 | Image[FontHeader + offset + 1]);
+  return static_cast<uint16_t>(Image.At(FontHeader + offset) << 8 | Image.At(FontHeader + offset + 1));
 }
 
 Trom::BuildReport Trom::BuildImage(const BuildInput& input) {
   BuildReport report;
-  std::fill(Image.begin(), Image.end(), 0xFF);
+  Image.Erase();
   ReadInto(input.BaseData, Image.data(), ImageSize);
 
   // The generated files, each kept inside its region.
@@ -225,15 +219,14 @@ uint32_t Trom::BlockChecksum(uint32_t block) const {
 
 bool Trom::IsBlockEmpty(uint32_t block) const {
   if (block >= BlockCount) return true;
-  return AllErased(Image.data() + static_cast<size_t>(block) * BlockSize, BlockSize);
+  return Image.IsErased(static_cast<size_t>(block) * BlockSize, BlockSize);
 }
 
 std::bitset<Trom::MemoryBarColumnCount> Trom::MemoryBarColumns() const {
   std::bitset<MemoryBarColumnCount> used;
   const size_t width = static_cast<size_t>(EffectiveMemorySize()) * 2048;
   for (int i = 0; i < MemoryBarColumnCount; ++i) {
-    const uint8_t* p = Image.data() + width * static_cast<size_t>(i);
-    used[static_cast<size_t>(i)] = !AllErased(p, width);
+    used[static_cast<size_t>(i)] = !Image.IsErased(width * static_cast<size_t>(i), width);
   }
   return used;
 }
@@ -254,8 +247,7 @@ std::string HeaderFieldName(uint32_t offset) {
 
 std::vector<RomRegion> PlacedRegions(const Trom& rom) {
   std::vector<RomRegion> regions;
-  const uint8_t* h = rom.Image.data() + Trom::FontHeader;
-  if (!Trom::HasHeaderMarkers(h)) return regions;
+  if (!rom.HasFontHeader()) return regions;
   for (uint32_t offset = Trom::Gb2312Font24; offset < Trom::PlacementTop; offset += 2) {
     const uint16_t start = rom.HeaderValue(offset);
     const uint16_t next = rom.HeaderValue(offset + 2);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "device/flash_image.h"
 
 namespace panelcraft {
 
@@ -21,7 +22,7 @@ class THashTable;
 
 class Trom {
  public:
-  static constexpr uint32_t ImageSize = 16777216;
+  static constexpr uint32_t ImageSize = FlashImage::Size;
   static constexpr uint32_t BlockSize = 4096;
   static constexpr uint32_t BlockCount = ImageSize / BlockSize;
   static constexpr uint32_t FontHeader = 0x1000;
@@ -86,7 +87,7 @@ class Trom {
   static bool HasHeaderMarkers(const uint8_t* header) {
     return header[0] == 0xAE && header[1] == 0x5F && header[126] == 0x5E && header[127] == 0xAF;
   }
-  bool HasFontHeader() const { return HasHeaderMarkers(Image.data() + FontHeader); }
+  bool HasFontHeader() const;
 
   Trom();
 
@@ -96,7 +97,7 @@ class Trom {
   // image is unchanged then.
   Status LoadImageFile(const std::filesystem::path& file, uint32_t maxBytes = ImageSize);
 
-  std::vector<uint8_t> Image;  // ImageSize bytes; byte i is flash address i
+  FlashImage Image;  // ImageSize bytes; byte i is flash address i
   int32_t MemorySize = 16;     // MB: 2, 4, 8 or 16
   std::string SerialNumber;
   int32_t ScreenHeight = 0;

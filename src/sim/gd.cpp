@@ -76,7 +76,7 @@ void Tgd::ReadImage(int64_t address, int n) {
   if (address < 0) address = ImageEnd;
   const size_t size = rom_ ? rom_->Image.size() : 0;
   if (address < ImageEnd - n && static_cast<uint64_t>(address) + static_cast<uint64_t>(n) <= size) {
-    std::memcpy(ReadWindow.data(), rom_->Image.data() + address, static_cast<size_t>(n));
+    rom_->Image.Read(static_cast<size_t>(address), ReadWindow.data(), static_cast<size_t>(n));
   } else {
     std::memset(ReadWindow.data(), 0xFF, static_cast<size_t>(n));
   }
@@ -87,7 +87,7 @@ void Tgd::ReadColumn(int64_t address, int n) {
   work_ += 1 + static_cast<uint64_t>(n) / 8;
   const size_t size = rom_ ? rom_->Image.size() : 0;
   if (address >= 0 && address < ImageEnd - n && static_cast<uint64_t>(address) + static_cast<uint64_t>(n) <= size)
-    std::memcpy(ColumnWindow.data(), rom_->Image.data() + address, static_cast<size_t>(n));
+    rom_->Image.Read(static_cast<size_t>(address), ColumnWindow.data(), static_cast<size_t>(n));
 }
 
 Tgd::PictureEntry Tgd::ReadPictureEntry(int32_t pn) {

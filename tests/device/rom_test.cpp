@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <thread>
+#include <utility>
+#include <vector>
 #include <ctime>
 
 #include "base/text.h"
@@ -230,6 +234,53 @@ TEST(Trom, SizesAndTheMemoryBar) {
   EXPECT_EQ(bar.count(), 2u);
   EXPECT_TRUE(bar[3]);
   EXPECT_TRUE(bar[511]);
+}
+
+TEST(FlashImage, ReadsAsErasedUntilItsBytesAreTouched) {
+  Trom rom;
+  const Trom copy = rom;
+  std::array<uint8_t, 8> read;
+  rom.Image.Read(Trom::ImageSize - read.size(), read.data(), read.size());
+  EXPECT_EQ(read, (std::array<uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(rom.Image.At(0), 0xFF);
+  EXPECT_FALSE(rom.HasFontHeader());
+  EXPECT_EQ(rom.HeaderValue(Trom::PlacementTop), 0xFFFF);
+  EXPECT_EQ(rom.BuildStampValue(), 0xFFFFFFFFu);
+  EXPECT_TRUE(rom.MemoryBarColumns().none());
+  EXPECT_TRUE(rom.IsBlockEmpty(0));
+  EXPECT_TRUE(PlacedRegions(rom).empty());
+  rom.Image.Erase();
+  EXPECT_FALSE(rom.Image.Made());
+  EXPECT_FALSE(copy.Image.Made());
+
+  rom.Image[100] = 1;  // the first write makes all 16 MB, erased
+  ASSERT_TRUE(rom.Image.Made());
+  EXPECT_TRUE(rom.Image.IsErased(0, 100));
+  EXPECT_FALSE(rom.Image.IsErased(96, 8));
+  EXPECT_TRUE(rom.Image.IsErased(101, Trom::ImageSize - 101));
+  EXPECT_EQ(rom.Image.At(100), 1);
+  EXPECT_FALSE(rom.IsBlockEmpty(0));
+
+  Trom second = rom;  // a copy has bytes of its own
+  second.Image[100] = 2;
+  EXPECT_EQ(rom.Image.At(100), 1);
+  rom = copy;  // an unmade image copied over a made one leaves it erased
+  EXPECT_FALSE(rom.Image.Made());
+  Trom moved = std::move(second);
+  EXPECT_EQ(moved.Image.At(100), 2);
+  moved.Image.Erase();
+  EXPECT_TRUE(moved.Image.IsErased(0, Trom::ImageSize));
+}
+
+TEST(FlashImage, ReadersOnSeveralThreadsGetTheSameBytes) {
+  FlashImage image;
+  std::array<const uint8_t*, 4> seen{};
+  {
+    std::vector<std::jthread> readers;
+    for (auto& p : seen) readers.emplace_back([&image, &p] { p = std::as_const(image).data(); });
+  }
+  for (const uint8_t* p : seen) EXPECT_EQ(p, seen[0]);
+  EXPECT_TRUE(image.IsErased(0, FlashImage::Size));
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ class MainWindowTest : public QObject {
     for (const auto& [name, on] : items) QVERIFY2(Item(name)->isEnabled() == on, name);
     QCOMPARE(w_->findChild<QLabel*>("Label1")->text(), QString("串口屏未连接!"));
     QCOMPARE(start->Demos->count(), 2);
+    // Nothing of a fresh start needs the 16 MB image's bytes: the memory bar
+    // and the virtual display read it as erased.
+    QVERIFY(!g_->Rom.Image.Made());
   }
 
   void demoListComesFromTheServerInformation() {
