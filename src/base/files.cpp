@@ -85,6 +85,22 @@ void WriteFileReplacing(const fs::path& path, std::string_view bytes) {
   }
 }
 
+void CopyFileReplacing(const fs::path& from, const fs::path& to) {
+  const fs::path tmp = TemporarySibling(to);
+  std::error_code ec;
+  if (!fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec)) {
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    throw FileError(FileErrorText("cannot copy", from, ec.message()));
+  }
+  if (::rename(tmp.c_str(), to.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(tmp.c_str());
+    errno = saved;
+    ThrowErrno("cannot write", to);
+  }
+}
+
 int64_t FileSizeOrMinusOne(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return -1;

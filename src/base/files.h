@@ -37,6 +37,9 @@ std::string ReadFileBytes(const fs::path& path);
 // which then replaces the old file, so a failure leaves the old file as it
 // was. Throws FileError.
 void WriteFileReplacing(const fs::path& path, std::string_view bytes);
+// Copies a file whole the same way (the kernel copies the bytes). Throws
+// FileError.
+void CopyFileReplacing(const fs::path& from, const fs::path& to);
 
 // The same two as results, for callers at the core's interface.
 Result<std::string> LoadFileBytes(const fs::path& path);

@@ -47,7 +47,7 @@ void PrepareHome(const fs::path& home) {
   const fs::path base = home / "default.bin";
   if (FileSizeOrMinusOne(base) >= 0) return;
   const fs::path bundled = FindBundledFile("default.bin");
-  if (!bundled.empty()) WriteFileReplacing(base, ReadFileBytes(bundled));
+  if (!bundled.empty()) CopyFileReplacing(bundled, base);
 }
 
 }  // namespace panelcraft

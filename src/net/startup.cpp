@@ -81,12 +81,12 @@ class StartupRun {
     std::string message = Gbk("default.bin 文件没有下载成功,请重新启动下载.") + "\r\n" + reason;
     r_.BaseData = BaseDataOutcome::Failed;
     if (FileSizeOrMinusOne(file) < 0 && !in_.BundledBaseData.empty()) {
-      auto bytes = LoadFileBytes(in_.BundledBaseData);
-      const Status saved = bytes ? SaveFileReplacing(file, *bytes) : bytes.Outcome();
-      if (saved)
+      try {
+        CopyFileReplacing(in_.BundledBaseData, file);
         r_.BaseData = BaseDataOutcome::Installed;
-      else
-        message += "\r\n" + saved.Message();
+      } catch (const FileError& e) {
+        message += "\r\n" + std::string(e.what());
+      }
     }
     r_.EndProgram = FileSizeOrMinusOne(file) < 0;
     r_.Messages.push_back(std::move(message));

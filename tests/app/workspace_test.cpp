@@ -136,6 +136,10 @@ TEST(Home, ANewHomeReceivesTheBundledBaseData) {
   PrepareHome(parent / "home");
   EXPECT_EQ(ReadFile(parent / "home/default.bin"), "the user's own");
   ::unsetenv("PANELCRAFT_DATA_DIR");
+  // A copy that fails leaves the old file and no temporary one.
+  EXPECT_THROW(CopyFileReplacing(bundle / "missing.bin", parent / "home/default.bin"), FileError);
+  EXPECT_EQ(ReadFile(parent / "home/default.bin"), "the user's own");
+  EXPECT_EQ(std::distance(fs::directory_iterator(parent / "home"), fs::directory_iterator()), 1);
 }
 
 TEST(DeleteFolder, RemovesLinksButNeverWhatTheyPointAt) {
