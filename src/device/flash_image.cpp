@@ -30,10 +30,11 @@ FlashImage::FlashImage(FlashImage&& other) noexcept
 
 FlashImage& FlashImage::operator=(const FlashImage& other) {
   if (this == &other) return *this;
+  // Bytes already made stay where they are, as a vector's would.
   if (const uint8_t* source = other.bytes_.load(std::memory_order_acquire))
     std::memcpy(Bytes(), source, Size);
   else
-    delete[] bytes_.exchange(nullptr, std::memory_order_acq_rel);
+    Erase();
   return *this;
 }
 

@@ -264,8 +264,8 @@ TEST(FlashImage, ReadsAsErasedUntilItsBytesAreTouched) {
   Trom second = rom;  // a copy has bytes of its own
   second.Image[100] = 2;
   EXPECT_EQ(rom.Image.At(100), 1);
-  rom = copy;  // an unmade image copied over a made one leaves it erased
-  EXPECT_FALSE(rom.Image.Made());
+  rom = copy;  // an unmade image copied over a made one erases it
+  EXPECT_TRUE(rom.Image.IsErased(0, Trom::ImageSize));
   Trom moved = std::move(second);
   EXPECT_EQ(moved.Image.At(100), 2);
   moved.Image.Erase();
