@@ -22,19 +22,19 @@ namespace panelcraft::ui {
 
 // Made in the main window's child area and each panel in its final parent:
 // moving a built widget tree to another parent costs a style pass over all
-// of it, at every start.
+// of it, at every start. The mode panel is first needed once a project is
+// open, and is made then: its editable box and a dozen texts would be laid
+// out at every start for nothing.
 StartPage::StartPage(MainWindow& main) : QWidget(main.ChildArea()), main_(main) {
   setObjectName("Tstartform");
   setWindowTitle("模式选择");
   auto* row = new QHBoxLayout(this);
-  auto* left = new QStackedWidget(this);
-  ProjectPanel = BuildProjectPanel(left);
-  ModePanel = BuildModePanel(left);
-  left->addWidget(ProjectPanel);
-  left->addWidget(ModePanel);
-  left->setFixedWidth(380);
+  left_ = new QStackedWidget(this);
+  ProjectPanel = BuildProjectPanel(left_);
+  left_->addWidget(ProjectPanel);
+  left_->setFixedWidth(380);
   FlowPanel = BuildFlowPanel();
-  row->addWidget(left, 0, Qt::AlignTop);
+  row->addWidget(left_, 0, Qt::AlignTop);
   row->addWidget(FlowPanel, 1);
   row->addStretch();
   connect(Demos, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenDemo(item->text()); });
@@ -72,8 +72,8 @@ QWidget* StartPage::BuildProjectPanel(QWidget* parent) {
   return panel;
 }
 
-QWidget* StartPage::BuildModePanel(QWidget* parent) {
-  auto* panel = new QWidget(parent);
+QWidget* StartPage::BuildModePanel() {
+  auto* panel = new QWidget(left_);
   panel->setObjectName("Panel1");
   auto* column = new QVBoxLayout(panel);
   auto* online = new QGroupBox("联机模式:", panel);
@@ -154,9 +154,9 @@ void StartPage::OfflineThen(const char* child) {
 void StartPage::Refresh() {
   Tglobal& g = main_.g;
   const StartPanels p = StartPanelsFor(g.ProjectOpen(), g.LinkState);
-  auto* left = static_cast<QStackedWidget*>(ProjectPanel->parentWidget());
-  left->setCurrentWidget(p.ProjectPanel ? ProjectPanel : ModePanel);
-  left->setVisible(p.ProjectPanel || p.ModePanel);
+  if (p.ModePanel && !ModePanel) left_->addWidget(ModePanel = BuildModePanel());
+  if (p.ProjectPanel || p.ModePanel) left_->setCurrentWidget(p.ProjectPanel ? ProjectPanel : ModePanel);
+  left_->setVisible(p.ProjectPanel || p.ModePanel);
   FlowPanel->setVisible(p.FlowPanel);
   Flow->Step("A1")->setEnabled(p.OpenOrCreate);
   Flow->Step("B1")->setEnabled(p.ChooseDisplay);

@@ -27,7 +27,7 @@ class StartPage : public QWidget {
   explicit StartPage(MainWindow& main);
 
   QWidget* ProjectPanel = nullptr;  // Panel2
-  QWidget* ModePanel = nullptr;     // Panel1
+  QWidget* ModePanel = nullptr;     // Panel1, made when first shown
   QWidget* FlowPanel = nullptr;     // Panel3
   QListWidget* Demos = nullptr;     // lb1
   QPlainTextEdit* DemoLog = nullptr;  // Memo1, over lb1 while a download runs
@@ -44,7 +44,7 @@ class StartPage : public QWidget {
 
  private:
   QWidget* BuildProjectPanel(QWidget* parent);
-  QWidget* BuildModePanel(QWidget* parent);
+  QWidget* BuildModePanel();
   QWidget* BuildFlowPanel();
   void OfflineThen(const char* child);
   void FillDemoList();
@@ -53,6 +53,7 @@ class StartPage : public QWidget {
 
   MainWindow& main_;
   QStackedWidget* demoArea_ = nullptr;
+  QStackedWidget* left_ = nullptr;  // the project panel or the mode panel
 };
 
 }  // namespace panelcraft::ui
