@@ -87,7 +87,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Front(), QString("start"));
     StartPage* start = w_->Start();
     QVERIFY(!start->ProjectPanel->isHidden());
-    QVERIFY(start->FlowPanel->isHidden());
+    QVERIFY(!start->FlowPanel || start->FlowPanel->isHidden());
     const std::pair<const char*, bool> items[] = {{"newprj", true}, {"loadprj", true}, {"saveprj", false},
                                                   {"closeprj", false}, {"c1", false}, {"p4", false}};
     for (const auto& [name, on] : items) QVERIFY2(Item(name)->isEnabled() == on, name);

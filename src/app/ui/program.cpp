@@ -115,8 +115,13 @@ int RunProgram(int argc, char** argv) {
   // Fontconfig reads its whole configuration (tens of XML files) the first
   // time any text is laid out. It is read here on a worker while the
   // application object connects to the window system, and the worker is
-  // joined before anything is shown.
-  std::jthread fontConfig([] { FcInit(); });
+  // joined before anything is shown. The same worker loads the GBK converter:
+  // else the context's first texts load it while the splash is made, holding
+  // the dynamic loader's lock that the UI thread needs just then.
+  std::jthread fontConfig([] {
+    FcInit();
+    (void)GbkToUtf8("");
+  });
   QApplication app(argc, argv);
   QApplication::setApplicationName("Panelcraft");
   QApplication::setApplicationVersion(VersionText());

@@ -22,21 +22,19 @@ namespace panelcraft::ui {
 
 // Made in the main window's child area and each panel in its final parent:
 // moving a built widget tree to another parent costs a style pass over all
-// of it, at every start. The mode panel is first needed once a project is
-// open, and is made then: its editable box and a dozen texts would be laid
-// out at every start for nothing.
+// of it, at every start. The mode and flow panels are first needed once a
+// project is open, and the download log at the first download: each is made
+// then, not laid out at every start for nothing.
 StartPage::StartPage(MainWindow& main) : QWidget(main.ChildArea()), main_(main) {
   setObjectName("Tstartform");
   setWindowTitle("模式选择");
-  auto* row = new QHBoxLayout(this);
+  row_ = new QHBoxLayout(this);
   left_ = new QStackedWidget(this);
   ProjectPanel = BuildProjectPanel(left_);
   left_->addWidget(ProjectPanel);
   left_->setFixedWidth(380);
-  FlowPanel = BuildFlowPanel();
-  row->addWidget(left_, 0, Qt::AlignTop);
-  row->addWidget(FlowPanel, 1);
-  row->addStretch();
+  row_->addWidget(left_, 0, Qt::AlignTop);
+  row_->addStretch();
   connect(Demos, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenDemo(item->text()); });
 }
 
@@ -59,12 +57,7 @@ QWidget* StartPage::BuildProjectPanel(QWidget* parent) {
   Demos->setAccessibleName("演示工程");
   Demos->addItems({"DEMOA", "DEMOB"});
   hint->setBuddy(Demos);
-  DemoLog = new QPlainTextEdit(demoArea_);
-  DemoLog->setObjectName("Memo1");
-  DemoLog->setReadOnly(true);
-  DemoLog->setAccessibleName("下载日志");
   demoArea_->addWidget(Demos);
-  demoArea_->addWidget(DemoLog);
   demoArea_->setMinimumHeight(180);
   column->addWidget(demoArea_, 1);
   connect(create, &QPushButton::clicked, this, [this] { main_.Action("newprj")->trigger(); });
@@ -157,12 +150,15 @@ void StartPage::Refresh() {
   if (p.ModePanel && !ModePanel) left_->addWidget(ModePanel = BuildModePanel());
   if (p.ProjectPanel || p.ModePanel) left_->setCurrentWidget(p.ProjectPanel ? ProjectPanel : ModePanel);
   left_->setVisible(p.ProjectPanel || p.ModePanel);
-  FlowPanel->setVisible(p.FlowPanel);
-  Flow->Step("A1")->setEnabled(p.OpenOrCreate);
-  Flow->Step("B1")->setEnabled(p.ChooseDisplay);
-  Flow->Step("B2")->setEnabled(p.ChooseDisplay);
-  for (const char* step : {"C1", "C2", "C3", "C4", "C5", "C6"}) Flow->Step(step)->setEnabled(p.DesignSteps);
-  Flow->Step("D1")->setEnabled(p.Upload);
+  if (p.FlowPanel && !FlowPanel) row_->insertWidget(1, FlowPanel = BuildFlowPanel(), 1);
+  if (FlowPanel) {
+    FlowPanel->setVisible(p.FlowPanel);
+    Flow->Step("A1")->setEnabled(p.OpenOrCreate);
+    Flow->Step("B1")->setEnabled(p.ChooseDisplay);
+    Flow->Step("B2")->setEnabled(p.ChooseDisplay);
+    for (const char* step : {"C1", "C2", "C3", "C4", "C5", "C6"}) Flow->Step(step)->setEnabled(p.DesignSteps);
+    Flow->Step("D1")->setEnabled(p.Upload);
+  }
   g.RefreshMain();
   FillDemoList();
   main_.Nav.StartShown();
@@ -183,6 +179,13 @@ void StartPage::DemoLogLine(const QString& line) { DemoLog->appendPlainText(line
 
 void StartPage::OpenDemo(const QString& item) {
   if (main_.Jobs.Busy()) return;
+  if (!DemoLog) {
+    DemoLog = new QPlainTextEdit(demoArea_);
+    DemoLog->setObjectName("Memo1");
+    DemoLog->setReadOnly(true);
+    DemoLog->setAccessibleName("下载日志");
+    demoArea_->addWidget(DemoLog);
+  }
   DemoLog->clear();
   demoArea_->setCurrentWidget(DemoLog);
   // The download's lines stream into the log over the list.

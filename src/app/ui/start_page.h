@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,9 +29,9 @@ class StartPage : public QWidget {
 
   QWidget* ProjectPanel = nullptr;  // Panel2
   QWidget* ModePanel = nullptr;     // Panel1, made when first shown
-  QWidget* FlowPanel = nullptr;     // Panel3
+  QWidget* FlowPanel = nullptr;     // Panel3, made when first shown
   QListWidget* Demos = nullptr;     // lb1
-  QPlainTextEdit* DemoLog = nullptr;  // Memo1, over lb1 while a download runs
+  QPlainTextEdit* DemoLog = nullptr;  // Memo1, over lb1 from the first download on
   QComboBox* Resolution = nullptr;  // fbl
   QComboBox* Memory = nullptr;      // rsize
   FlowChart* Flow = nullptr;
@@ -54,6 +55,7 @@ class StartPage : public QWidget {
   MainWindow& main_;
   QStackedWidget* demoArea_ = nullptr;
   QStackedWidget* left_ = nullptr;  // the project panel or the mode panel
+  QHBoxLayout* row_ = nullptr;      // left_, then the flow panel
 };
 
 }  // namespace panelcraft::ui
