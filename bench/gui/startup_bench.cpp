@@ -152,7 +152,7 @@ void StartupRounds(benchmark::State& state, const std::string& platform) {
 void Register(const std::string& platform) {
   benchmark::RegisterBenchmark(("StartupRounds/" + platform).c_str(),
                                [platform](benchmark::State& state) { StartupRounds(state, platform); })
-      ->Arg(40)
+      ->Arg(100)
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
 }
