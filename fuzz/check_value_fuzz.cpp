@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "device/device_link.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "device/upload.h"
 #include "fuzz_support.h"
 

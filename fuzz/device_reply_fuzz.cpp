@@ -10,7 +10,7 @@
 
 #include "device/device_info.h"
 #include "device/device_link.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "fuzz_support.h"
 
 using namespace panelcraft;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "device/receive_buffer.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "fuzz_support.h"
 #include "pages/page_console.h"
 #include "pages/page_list.h"

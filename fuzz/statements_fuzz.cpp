@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "lang/cmd.h"
 #include "sim/surface.h"
 

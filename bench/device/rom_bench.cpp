@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "store/hash_table.h"
 #include "support/ratio_main.h"
 

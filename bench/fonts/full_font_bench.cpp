@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "fonts/drawing_surface.h"
 #include "fonts/makefont.h"
 

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "lang/cmd.h"
 #include "pages/designer.h"
-#include "pages/ui/designer_canvas.h"
+#include "ui/pages/designer_canvas.h"
 #include "sim/gd.h"
 
 namespace {

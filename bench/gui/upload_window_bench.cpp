@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -33,14 +34,14 @@
 
 #include "app/global.h"
 #include "app/link_jobs.h"
-#include "app/ui/main_window.h"
+#include "ui/workbench.h"
 #include "base/files.h"
 #include "device/device_link.h"
 #include "device/serial/qt_serial_transport.h"
 #include "base/text.h"
-#include "device/ui/connection_window.h"
-#include "device/ui/sector_grid.h"
-#include "device/ui/upload_window.h"
+#include "ui/device/connection_window.h"
+#include "ui/device/sector_grid.h"
+#include "ui/device/upload_window.h"
 #include "support/ratio_main.h"
 #include "ui/qt_messages.h"
 
@@ -215,7 +216,7 @@ class IdleWatch {
 };
 
 // Runs the event loop until the window's job ends.
-void WaitForJob(MainWindow& w) {
+void WaitForJob(Workbench& w) {
   if (!w.Jobs.Busy()) return;
   QEventLoop loop;
   QObject::connect(&w.Jobs, &JobRunner::BusyChanged, &loop, [&loop](bool busy) {
@@ -238,17 +239,22 @@ void WindowUpload(benchmark::State& state) {
     SteadyClock clock;
     DeviceLink device(port, clock, g.ReceiveBuffer, g.ReceiveRoute);
     Connection link(g, device);
-    MainWindow w(g, messages, &link);
+    Workbench w(g, messages, &link);
+    // The two windows in one area as big as the main window's child area,
+    // one in front at a time, as the main window shows them.
+    QStackedWidget area;
+    area.resize(1024, 640);
+    auto* commcon = new ConnectionWindow(w, &area);
+    auto* sync = new UploadWindow(w, &area);
+    area.addWidget(commcon);
+    area.addWidget(sync);
     g.Start();
-    w.show();
-    w.Navigate("commcon");
-    auto* commcon = static_cast<ConnectionWindow*>(w.Child("commcon"));
+    area.show();
     commcon->Ports->setEditText(QString::fromStdString(display.Name()));
     commcon->Connect->click();
     WaitForJob(w);
     if (!g.Connected()) state.SkipWithError("no display on the emulator's line");
-    w.Navigate("sync");
-    auto* sync = static_cast<UploadWindow*>(w.Child("sync"));
+    area.setCurrentWidget(sync);
     // The click's prepare step on the UI thread (the refresh rebuilds the
     // image and saves the workspace, then the image is copied for the job),
     // timed apart from the transfer.

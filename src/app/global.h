@@ -19,7 +19,7 @@
 #include "base/messages.h"
 #include "device/link_state.h"
 #include "device/receive_buffer.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "lang/cmd.h"
 #include "pages/page_list.h"
 #include "store/hash_table.h"

@@ -24,6 +24,9 @@ namespace panelcraft {
 // ends at the next check. Any thread may set it.
 using StopFlag = std::atomic<bool>;
 
+// done of total as a whole percent, 0 while the total is not known.
+inline int Percent(int64_t done, int64_t total) { return total > 0 ? static_cast<int>(done * 100 / total) : 0; }
+
 // Log lines and progress of a job, handed to every listener in the order
 // they were added. Listeners are called on the job's thread: a window's
 // listener passes them on to the UI thread. Adding a listener while a job

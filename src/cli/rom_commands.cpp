@@ -6,7 +6,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "cli/cli.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 
 namespace panelcraft::cli {
 

@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "device/device_link.h"
 #include "device/receive_buffer.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "device/transport.h"
 
 namespace panelcraft {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "lang/display_view.h"
 #include "sim/surface.h"
 

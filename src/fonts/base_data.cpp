@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "fonts/drawing_surface.h"
 #include "fonts/gbk_code_table.h"
 

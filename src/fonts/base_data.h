@@ -20,7 +20,7 @@
 #include <string>
 
 #include "base/result.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 
 namespace panelcraft {
 

@@ -25,7 +25,7 @@
 
 #include "base/job.h"
 #include "base/result.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 
 namespace panelcraft {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "fonts/font_settings.h"
 
 namespace panelcraft {

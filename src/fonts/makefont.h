@@ -28,7 +28,7 @@
 
 #include "base/job.h"
 #include "base/result.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "fonts/drawing_surface.h"
 #include "fonts/font_engine.h"
 

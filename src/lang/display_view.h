@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "lang/cmd.h"
 #include "sim/surface.h"
 

@@ -3,7 +3,7 @@
 #include "base/files.h"
 #include "base/home.h"
 #include "base/text.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 
 namespace panelcraft {
 

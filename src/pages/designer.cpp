@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "lang/cmd.h"
 #include "pages/statement_lines.h"
 

@@ -5,7 +5,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "device/receive_buffer.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "pages/page_list.h"
 #include "pages/statement_lines.h"
 #include "store/hash_table.h"

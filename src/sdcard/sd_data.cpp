@@ -4,7 +4,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 
 namespace panelcraft {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "sim/gd.h"
 
 namespace panelcraft {

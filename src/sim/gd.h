@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "sim/surface.h"
 
 namespace panelcraft {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/job.h"
-#include "device/serial/task_runner.h"
+#include "tasks/task_runner.h"
 
 namespace panelcraft::ui {
 

@@ -1,4 +1,4 @@
-#include "device/rom.h"
+#include "flash/rom.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/home.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "fonts/font_test_support.h"
 
 namespace panelcraft {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/text.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "fonts/font_test_support.h"
 
 namespace panelcraft {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "base/files.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "lang/cmd.h"
 #include "pages/designer.h"
 #include "sim/image_output.h"

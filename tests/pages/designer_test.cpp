@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "base/text.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "lang/cmd.h"
 
 namespace panelcraft {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "device/rom.h"
+#include "flash/rom.h"
 #include "sdcard/sd_data.h"
 #include "support/cli_run.h"
 #include "pictures/picture_fixtures.h"

@@ -16,16 +16,18 @@
 #include <memory>
 
 #include "app/global.h"
-#include "app/ui/main_window.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "pages/ui/designer_canvas.h"
-#include "pages/ui/designer_window.h"
-#include "pages/ui/pickers.h"
+#include "ui/pages/designer_canvas.h"
+#include "ui/pages/designer_window.h"
+#include "ui/pages/pickers.h"
 #include "pictures/picture_fixtures.h"
 #include "pictures/picture_library.h"
 #include "ui/gbk.h"
+#include "ui/pages/console_window.h"
+#include "ui/project/parameter_editor.h"
 #include "ui/qt_messages.h"
+#include "ui/workbench_fixture.h"
 
 using namespace panelcraft;
 using namespace panelcraft::ui;
@@ -36,14 +38,14 @@ class DesignerWindowTest : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<QtMessages> messages_;
-  std::unique_ptr<Tglobal> g_;
-  std::unique_ptr<MainWindow> w_;
+  std::unique_ptr<test::WorkbenchFixture> f_;
+  Tglobal* g_ = nullptr;
   DesignerWindow* designer_ = nullptr;
   QStringList shown_;
   bool answer_ = false;
 
-  QString Front() { return w_->findChild<QStackedWidget*>("children")->currentWidget()->objectName(); }
+  Workbench& Bench() { return f_->Bench(); }
+  QString Front() { return f_->Front(); }
   DesignerCanvas* Canvas() { return designer_->Canvas(); }
   QStringList ListTexts() {
     QStringList texts;
@@ -69,9 +71,9 @@ class DesignerWindowTest : public QObject {
     Mouse(QEvent::MouseButtonRelease, *(path.end() - 1), Qt::LeftButton, Qt::NoButton);
   }
   void ImportFromConsole(const std::string& text) {
-    w_->Console.EditorText = text;
-    w_->Navigate("editcmd");
-    emit w_->DesignerImportRequested();
+    Bench().Console.EditorText = text;
+    Bench().Navigate("editcmd");
+    emit Bench().DesignerImportRequested();
   }
 
  private slots:
@@ -79,31 +81,31 @@ class DesignerWindowTest : public QObject {
     dir_ = std::make_unique<QTemporaryDir>();
     shown_.clear();
     answer_ = false;
-    messages_ = std::make_unique<QtMessages>();
-    messages_->Answer = [this](const std::string& text, bool question) {
+    f_ = std::make_unique<test::WorkbenchFixture>(ToPath(dir_->path()));
+    f_->Messages.Answer = [this](const std::string& text, bool question) {
       shown_ << FromGbk(text);
       return question && answer_;
     };
-    g_ = std::make_unique<Tglobal>(ToPath(dir_->path()), *messages_);
-    g_->Start();
+    g_ = f_->g.get();
     g_->Rom.ScreenWidth = 320;
     g_->Rom.ScreenHeight = 240;
-    w_ = std::make_unique<MainWindow>(*g_, *messages_);
-    w_->resize(1280, 900);
-    w_->show();
-    designer_ = static_cast<DesignerWindow*>(w_->Child("editcmd"));
+    f_->AddLater<ConsoleWindow>("pjm");
+    f_->AddLater<ParameterEditor>("prjini");
+    f_->Area.resize(1280, 900);
+    f_->Area.show();
+    designer_ = f_->Add<DesignerWindow>("editcmd");
     QVERIFY(designer_);
   }
   void cleanup() {
-    w_.reset();
-    g_.reset();
+    f_.reset();
+    g_ = nullptr;
     dir_.reset();
   }
 
   void dragResizeAndEndDesignIntoTheConsole() {
     // The page comes from the console window's editor and its "辅助设计".
-    w_->Navigate("pjm");
-    QWidget* console = w_->Child("pjm");
+    Bench().Navigate("pjm");
+    QWidget* console = f_->Window("pjm");
     auto* editor = console->findChild<QPlainTextEdit*>("txmemo");
     editor->setPlainText("BOX(10,10,60,40,1);\nCPIC(100,100,1,0,0,40,30);");
     console->findChild<QPushButton*>("Button3")->click();
@@ -125,7 +127,7 @@ class DesignerWindowTest : public QObject {
 
     designer_->findChild<QPushButton*>("Button13")->click();
     QCOMPARE(Front(), QString("pjm"));
-    QCOMPARE(QString::fromStdString(w_->Console.EditorText),
+    QCOMPARE(QString::fromStdString(Bench().Console.EditorText),
              QString("BOX(30,25,120,55,1);\r\nCPIC(100,100,1,0,0,40,30);\r\n"));
     // The console window shows the page as the designer rebuilt it.
     QCOMPARE(editor->toPlainText().remove('\r'), QString("BOX(30,25,120,55,1);\nCPIC(100,100,1,0,0,40,30);\n"));
@@ -135,8 +137,8 @@ class DesignerWindowTest : public QObject {
     ImportFromConsole("BOX(10,10,60,40,1);");
     QTest::mouseClick(Canvas(), Qt::LeftButton, Qt::NoModifier, At(20, 20));
     QCOMPARE(designer_->Model.MarkedIndex, 0);
-    w_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    f_->Area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f_->Area));
     Canvas()->setFocus();
     QTest::keyClick(Canvas(), Qt::Key_Right);
     QTest::keyClick(Canvas(), Qt::Key_Down, Qt::ShiftModifier);
@@ -206,15 +208,15 @@ class DesignerWindowTest : public QObject {
   }
 
   void backButtonAsksWhileTheDesignIsDirty() {
-    w_->Navigate("prjini");
+    // The back button walks the navigation back.
+    Bench().Navigate("prjini");
     ImportFromConsole("BOX(10,10,60,40,1);");
     designer_->Model.Choose(0);
-    auto* back = w_->findChild<QPushButton*>("Button2");
-    back->click();
+    Bench().Nav.GoBack();
     QCOMPARE(Front(), QString("editcmd"));
     QCOMPARE(shown_.value(0), QString("是否放弃已经编辑的页面语句？(使用结束设计，可将设计语句存入串口命令发送区)"));
     answer_ = true;
-    back->click();
+    Bench().Nav.GoBack();
     QCOMPARE(Front(), QString("prjini"));
   }
 
@@ -278,39 +280,6 @@ class DesignerWindowTest : public QObject {
     emit picker.Tiles()->itemClicked(picker.Tiles()->item(1));
     QVERIFY(picker.Choice().Ok());
     QCOMPARE(picker.Choice().Value(), 2);
-  }
-
-  // With PANELCRAFT_SCREENSHOT_DIR (and PANELCRAFT_SCREENSHOT_PROJECT, a
-  // project whose first page is shown) the designer and its pickers are
-  // saved as pictures for the documentation.
-  void screenshots() {
-    const QString dir = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_DIR");
-    if (dir.isEmpty()) QSKIP("PANELCRAFT_SCREENSHOT_DIR is not set");
-    const QString project = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_PROJECT");
-    if (!project.isEmpty()) w_->OpenProjectFile(project);
-    g_->Rom.ScreenWidth = 480;
-    g_->Rom.ScreenHeight = 272;
-    w_->resize(1280, 800);
-    std::string page = g_->Pages.PageContent(1);
-    if (page.empty()) page = "CLS(0);BOXF(0,0,480,40,3);BOX(20,60,200,200,1);BTN(1,260,80,440,180,3);";
-    ImportFromConsole(page);
-    designer_->Model.Choose(std::min(2, designer_->Model.ItemCount() - 1));
-    QVERIFY(w_->grab().save(dir + "/editcmd.png"));
-    designer_->SetZoom(2);
-    QApplication::processEvents();
-    QVERIFY(w_->grab().save(dir + "/editcmd-zoom.png"));
-    ColourPicker colours(g_->Cmd.Display.Palette, w_.get());
-    colours.show();
-    QVERIFY(colours.grab().save(dir + "/selcolor.png"));
-    CharacterPagePicker characters(
-        [this] {
-          std::vector<std::string> captions;
-          for (int n = 1; n <= 128; ++n) captions.push_back(g_->Pages.PageCaption(n));
-          return captions;
-        },
-        w_.get());
-    characters.show();
-    QVERIFY(characters.grab().save(dir + "/selasc.png"));
   }
 };
 

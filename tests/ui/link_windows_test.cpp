@@ -20,19 +20,19 @@
 
 #include "app/global.h"
 #include "app/link_jobs.h"
-#include "app/ui/main_window.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "device/device_link.h"
 #include "device/serial/qt_serial_transport.h"
-#include "device/ui/connection_window.h"
-#include "device/ui/sector_grid.h"
-#include "device/ui/upload_window.h"
-#include "lang/ui/c_code_dialog.h"
-#include "pages/ui/console_window.h"
+#include "ui/device/connection_window.h"
+#include "ui/device/sector_grid.h"
+#include "ui/device/upload_window.h"
+#include "ui/lang/c_code_dialog.h"
+#include "ui/pages/console_window.h"
 #include "ui/gbk.h"
 #include "ui/qt_messages.h"
 #include "ui/widgets.h"
+#include "ui/workbench_fixture.h"
 
 using namespace panelcraft;
 using namespace panelcraft::ui;
@@ -89,50 +89,48 @@ class LinkWindowsTest : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<QtMessages> messages_;
-  std::unique_ptr<Tglobal> g_;
-  std::unique_ptr<QtSerialTransport> port_;
-  std::unique_ptr<SteadyClock> clock_;
-  std::unique_ptr<DeviceLink> device_;
-  std::unique_ptr<Connection> link_;
-  std::unique_ptr<MainWindow> w_;
+  std::unique_ptr<test::WorkbenchFixture> f_;
+  Tglobal* g_ = nullptr;
   QStringList shown_;  // messages, UTF-8
 
   QString Path(const QString& name) const { return dir_->filePath(name); }
   // The program with an open project; `ports` are added to the port list.
+  // The link windows on one workbench, with an open project; `ports` are
+  // added to the port list.
   void Start(const std::vector<std::string>& ports) {
-    messages_ = std::make_unique<QtMessages>();
-    messages_->Answer = [this](const std::string& text, bool question) {
+    f_ = std::make_unique<test::WorkbenchFixture>(ToPath(Path("home")), ports);
+    f_->Messages.Answer = [this](const std::string& text, bool question) {
       shown_ << FromGbk(text);
       return question;
     };
-    g_ = std::make_unique<Tglobal>(ToPath(Path("home")), *messages_);
-    port_ = std::make_unique<QtSerialTransport>();
-    clock_ = std::make_unique<SteadyClock>();
-    device_ = std::make_unique<DeviceLink>(*port_, *clock_, g_->ReceiveBuffer, g_->ReceiveRoute);
-    link_ = std::make_unique<Connection>(*g_, *device_, ports);
-    w_ = std::make_unique<MainWindow>(*g_, *messages_, link_.get());
-    g_->Start();
+    g_ = f_->g.get();
     g_->ProjectFile = ToPath(Path("demo.lmx"));
     g_->ProjectName = "Demo";
     g_->Rom.MemorySize = 2;
     g_->RefreshMain();
-    w_->show();
+    commcon_ = f_->Add<ConnectionWindow>("commcon");
+    pjm_ = f_->Add<ConsoleWindow>("pjm");
+    sync_ = f_->Add<UploadWindow>("sync");
+    f_->Area.show();
   }
-  ConnectionWindow* Commcon() { return static_cast<ConnectionWindow*>(w_->Child("commcon")); }
-  ConsoleWindow* Pjm() { return static_cast<ConsoleWindow*>(w_->Child("pjm")); }
-  UploadWindow* Sync() { return static_cast<UploadWindow*>(w_->Child("sync")); }
-  QString Front() { return w_->findChild<QStackedWidget*>("children")->currentWidget()->objectName(); }
-  QString StatusLink() { return w_->findChild<QLabel*>("Label1")->text(); }
-  QString StatusDevice() { return w_->findChild<QLabel*>("Label2")->text(); }
+  ConnectionWindow* commcon_ = nullptr;
+  ConsoleWindow* pjm_ = nullptr;
+  UploadWindow* sync_ = nullptr;
+  Workbench& Bench() { return f_->Bench(); }
+  ConnectionWindow* Commcon() { return commcon_; }
+  ConsoleWindow* Pjm() { return pjm_; }
+  UploadWindow* Sync() { return sync_; }
+  QString Front() { return f_->Front(); }
+  QString StatusLink() { return FromGbk(f_->Status().Link); }
+  QString StatusDevice() { return FromGbk(f_->Status().Device); }
   bool WaitIdle(int ms) {
     QElapsedTimer t;
     t.start();
-    while (w_->Jobs.Busy() && t.elapsed() < ms) QTest::qWait(5);
-    return !w_->Jobs.Busy();
+    while (Bench().Jobs.Busy() && t.elapsed() < ms) QTest::qWait(5);
+    return !Bench().Jobs.Busy();
   }
   void ConnectManually(const Emulator& display, int rate) {
-    w_->Navigate("commcon");
+    Bench().Navigate("commcon");
     Commcon()->Ports->setEditText(QString::fromStdString(display.Name()));
     Commcon()->Rates->setCurrentIndex(Commcon()->Rates->findData(rate));
     Commcon()->Connect->click();
@@ -169,23 +167,19 @@ class LinkWindowsTest : public QObject {
     shown_.clear();
   }
   void cleanup() {
-    w_.reset();
-    link_.reset();
-    device_.reset();
-    port_.reset();
-    if (g_) g_->Finish();
-    g_.reset();
+    f_.reset();
+    g_ = nullptr;
     dir_.reset();
   }
 
   void automaticSearchFindsTheDisplayAndStopEndsASearchAtOnce() {
     Emulator display(Path("display"), {"--baud", "38400", "--size", "800x480", "--memory", "4"});
     Start({display.Name()});
-    w_->Navigate("commcon");
+    Bench().Navigate("commcon");
     ConnectionWindow* c = Commcon();
     c->KeepRate->setChecked(true);
     c->Search->click();
-    QVERIFY(w_->Jobs.Busy());
+    QVERIFY(Bench().Jobs.Busy());
     QVERIFY(!c->Search->isEnabled() && !c->Connect->isEnabled() && !c->Test->isEnabled());
     QVERIFY(!Sync()->Sync->isEnabled() && !Pjm()->Send->isEnabled());  // every window
     QVERIFY(c->StopSearch->isEnabled());
@@ -195,8 +189,8 @@ class LinkWindowsTest : public QObject {
     QCOMPARE(Front(), QString("pjm"));
     QCOMPARE(StatusLink(), "连接: SN:" + FromGbk(g_->Rom.SerialNumber));
     QCOMPARE(StatusDevice(), QString("分辨率: 800X480   内存:4M"));
-    QCOMPARE(w_->findChild<QLabel*>("Label5")->text(), QString("4M"));
-    QVERIFY(w_->Action("c3")->isEnabled());
+    QCOMPARE(FromGbk(f_->Status().EndScale), QString("4M"));
+    QVERIFY(f_->Menus().Upload);
     QCOMPARE(c->Rates->currentText(), QString("38400"));
     QCOMPARE(c->Connect->text(), QString("断开"));
     QVERIFY(!c->Search->isEnabled());
@@ -209,7 +203,7 @@ class LinkWindowsTest : public QObject {
     c->Connect->click();
     QVERIFY(WaitIdle(5000));
     QCOMPARE(StatusLink(), QString("串口屏未连接!"));
-    QVERIFY(!w_->Action("c3")->isEnabled());
+    QVERIFY(!f_->Menus().Upload);
     QCOMPARE(c->Connect->text(), QString("手动连接"));
 
     // Stopped before the search reaches the display's rate.
@@ -239,9 +233,9 @@ class LinkWindowsTest : public QObject {
 
     // The port closes beneath a standing link, as the transport closes it
     // when an adapter is pulled out: status and menus follow.
-    port_->Close();
+    f_->Link().Link.Port.Close();
     QTRY_COMPARE_WITH_TIMEOUT(StatusLink(), QString("串口屏未连接!"), 3000);
-    QVERIFY(!w_->Action("c2")->isEnabled());
+    QVERIFY(!f_->Menus().Console);
     QCOMPARE(Commcon()->Connect->text(), QString("手动连接"));
   }
 
@@ -305,19 +299,19 @@ class LinkWindowsTest : public QObject {
     QVERIFY(g_->Connected());
     NewPictures(40000, 1);  // 10 sectors of picture data, about 4 s on the paced line
 
-    w_->Navigate("sync");
+    Bench().Navigate("sync");
     UploadWindow* s = Sync();
     StallWatch watch;
     s->Sync->click();
-    QVERIFY(w_->Jobs.Busy());
+    QVERIFY(Bench().Jobs.Busy());
     QVERIFY(s->Stop->isEnabled());
     QVERIFY(!s->Pages->isEnabled());
     QVERIFY(!Commcon()->Search->isEnabled() && !Commcon()->Connect->isEnabled());
     // The grid fills while the upload runs; the main window switches children.
     QTRY_VERIFY_WITH_TIMEOUT(CellsIn(3) >= 3, 10000);
-    w_->Navigate("pjm");
-    w_->resize(900, 700);
-    w_->Navigate("sync");
+    Bench().Navigate("pjm");
+    f_->Area.resize(900, 700);
+    Bench().Navigate("sync");
     QVERIFY(s->Grid->accessibleDescription().contains("已处理"));
     s->Stop->click();
     QVERIFY(WaitIdle(500));
@@ -364,19 +358,19 @@ class LinkWindowsTest : public QObject {
                        {"--memory", "2", "--firmware", "5.60", "--flash", flash, "--faults", "lost=1,max=1"});
       ConnectManually(display, 115200);
       QVERIFY(g_->Connected());
-      w_->Navigate("sync");
+      Bench().Navigate("sync");
       Sync()->Pictures->click();
       QVERIFY(WaitIdle(10000));
       QVERIFY(shown_.last().startsWith("您的串口无法收到回复数据"));
       QVERIFY(!g_->Connected());
       QCOMPARE(StatusLink(), QString("串口屏未连接!"));
-      QVERIFY(!w_->Action("c3")->isEnabled());
+      QVERIFY(!f_->Menus().Upload);
     }
     Emulator display(Path("display"), {"--memory", "2", "--firmware", "5.60", "--flash", flash});
     shown_.clear();
     ConnectManually(display, 115200);
     QVERIFY(g_->Connected());
-    w_->Navigate("sync");
+    Bench().Navigate("sync");
     Sync()->Sync->click();
     QVERIFY(WaitIdle(30000));
     QVERIFY(shown_.last().startsWith("上传完成!"));
@@ -387,11 +381,11 @@ class LinkWindowsTest : public QObject {
   void cCodeWindowWritesWhatTheCliWrites() {
     Start({});
     ConsoleWindow* p = Pjm();
-    w_->Navigate("pjm");
+    Bench().Navigate("pjm");
     p->Editor->setPlainText("CLS(0);\nDS16(0,0,'温度\\\\\"a',15);\n\nBOX(0,0,9,9,1);");
     const QString saved = Path("window.c");
     bool ran = false;
-    w_->RunCCodeDialog = [&](CCodeDialog& d) {
+    Bench().RunCCodeDialog = [&](CCodeDialog& d) {
       ran = true;
       QCOMPARE(d.Input->toPlainText(), p->Editor->toPlainText());
       d.Mode->setCurrentIndex(1);
@@ -412,8 +406,8 @@ class LinkWindowsTest : public QObject {
     QCOMPARE(ReadFileBytes(ToPath(saved)), ReadFileBytes(ToPath(Path("cli.c"))));
 
     // The menu item shows the generator with its input as it was.
-    w_->RunCCodeDialog = [&](CCodeDialog& d) { QCOMPARE(d.Input->toPlainText(), p->Editor->toPlainText()); };
-    w_->Action("C4")->trigger();
+    Bench().RunCCodeDialog = [&](CCodeDialog& d) { QCOMPARE(d.Input->toPlainText(), p->Editor->toPlainText()); };
+    Bench().ShowCCode();
   }
 };
 

@@ -16,12 +16,14 @@
 #include <optional>
 
 #include "app/global.h"
-#include "app/ui/flow_chart.h"
-#include "app/ui/main_window.h"
-#include "app/ui/project_dialogs.h"
-#include "app/ui/start_page.h"
+#include "gui/flow_chart.h"
+#include "gui/main_window.h"
+#include "ui/project/project_dialogs.h"
+#include "gui/start_page.h"
 #include "base/text.h"
 #include "ui/gbk.h"
+#include "ui/pages/designer_window.h"
+#include "ui/pages/pickers.h"
 #include "ui/qt_messages.h"
 #include "loopback_server.h"
 
@@ -48,9 +50,9 @@ class MainWindowTest : public QObject {
     };
     g_ = std::make_unique<Tglobal>(ToPath(dir_->path()), *messages_);
     w_ = std::make_unique<MainWindow>(*g_, *messages_);
-    w_->ChooseFile = [this](MainWindow::FileChoice, const QString&) { return chosenFile_; };
+    w_->Bench().ChooseFile = [this](FileChoice, const QString&) { return chosenFile_; };
     g_->Start();
-    w_->ShowStartPage();
+    w_->Bench().ShowStartPage();
     w_->show();
   }
   void Stop() {
@@ -62,7 +64,7 @@ class MainWindowTest : public QObject {
   QPushButton* Button(QWidget* in, const char* name) { return in->findChild<QPushButton*>(name); }
   QString Front() { return w_->findChild<QStackedWidget*>("children")->currentWidget()->objectName(); }
   void NewProject(const QString& name, const QString& file) {
-    w_->RunNewProjectDialog = [&](NewProjectDialog& dialog) {
+    w_->Bench().RunNewProjectDialog = [&](NewProjectDialog& dialog) {
       dialog.Name->setText(name);
       dialog.File->setText(file);
       dialog.Create();
@@ -103,7 +105,7 @@ class MainWindowTest : public QObject {
     QVERIFY(info.open(QIODevice::WriteOnly));
     info.write(Gbk("#V 9.9.9\r\n#D DEMOX.lmx(一个演示)\r\n\r\n#DxDEMOY.lmx\r\n#F 3\r\n").c_str());
     info.close();
-    w_->ShowStartPage();
+    w_->Bench().ShowStartPage();
     QListWidget* list = w_->Start()->Demos;
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), QString("DEMOX.lmx(一个演示)"));
@@ -180,7 +182,7 @@ class MainWindowTest : public QObject {
 
   void parameterEditorChecksTheBaudText() {
     NewProject("Gamma", dir_->filePath("c.lmx"));
-    w_->Navigate("prjini");
+    w_->Bench().Navigate("prjini");
     auto* grid = w_->findChild<QTableWidget*>("ve");
     QCOMPARE(grid->item(1, 1)->text(), QString("115200"));
     QWidget* editor = w_->Child("prjini");
@@ -200,8 +202,8 @@ class MainWindowTest : public QObject {
   void navigationWithTheBackButton() {
     auto* back = w_->findChild<QPushButton*>("Button2");
     QVERIFY(!back->isEnabled());
-    w_->Navigate("pjm");
-    w_->Navigate("sync");
+    w_->Bench().Navigate("pjm");
+    w_->Bench().Navigate("sync");
     QVERIFY(back->isEnabled());
     back->click();
     QCOMPARE(Front(), QString("pjm"));
@@ -214,7 +216,7 @@ class MainWindowTest : public QObject {
     // No server configured: the bundled copy serves and the log says so.
     w_->Start()->OpenDemo("DEMOB.lmx(480X272 演示)");
     QTRY_VERIFY_WITH_TIMEOUT(g_->ProjectOpen(), 10000);
-    QVERIFY(!w_->Jobs.Busy());
+    QVERIFY(!w_->Bench().Jobs.Busy());
     QVERIFY(QFile::exists(dir_->filePath("DEMOB.lmx")));
     QCOMPARE(FromPath(g_->ProjectFile), dir_->filePath("DEMOB.lmx"));
     QVERIFY(!g_->Store.Get("pgcn0").empty());
@@ -224,7 +226,7 @@ class MainWindowTest : public QObject {
     answer_ = false;
     Item("closeprj")->trigger();
     w_->Start()->OpenDemo("../x.lmx");
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->Bench().Jobs.Busy(), 10000);
     QVERIFY(!g_->ProjectOpen());
     QVERIFY(w_->Start()->DemoLog->isVisibleTo(w_->Start()));
   }
@@ -233,7 +235,7 @@ class MainWindowTest : public QObject {
     test::LoopbackServer server(PANELCRAFT_SERVER_DIR);
     const std::optional<ServerAddress> address = server.Address();
     QVERIFY(address);
-    w_->Server = *address;
+    w_->Bench().Server = *address;
     w_->Start()->OpenDemo("DEMOA.lmx(320X240)");
     QTRY_VERIFY_WITH_TIMEOUT(g_->ProjectOpen(), 20000);
     QCOMPARE(FromPath(g_->ProjectFile), dir_->filePath("DEMOA.lmx"));
@@ -281,6 +283,42 @@ class MainWindowTest : public QObject {
     QCOMPARE(g_->Store.Get("pgcn3"), std::string("BOX(1,1,2,2,1);"));
     QCOMPARE(static_cast<QStackedWidget*>(w_->Start()->ProjectPanel->parentWidget())->currentWidget(),
              w_->Start()->ModePanel);
+  }
+
+  // With PANELCRAFT_SCREENSHOT_DIR (and PANELCRAFT_SCREENSHOT_PROJECT, a
+  // project whose first page is shown) the designer in the main window and
+  // its pickers are saved as pictures for the documentation.
+  void designerScreenshots() {
+    const QString dir = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("PANELCRAFT_SCREENSHOT_DIR is not set");
+    const QString project = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_PROJECT");
+    if (!project.isEmpty()) w_->Bench().OpenProjectFile(project);
+    g_->Rom.ScreenWidth = 480;
+    g_->Rom.ScreenHeight = 272;
+    w_->resize(1280, 800);
+    std::string page = g_->Pages.PageContent(1);
+    if (page.empty()) page = "CLS(0);BOXF(0,0,480,40,3);BOX(20,60,200,200,1);BTN(1,260,80,440,180,3);";
+    w_->Bench().Console.EditorText = page;
+    w_->Bench().Navigate("editcmd");
+    emit w_->Bench().DesignerImportRequested();
+    auto* designer = static_cast<DesignerWindow*>(w_->Child("editcmd"));
+    designer->Model.Choose(std::min(2, designer->Model.ItemCount() - 1));
+    QVERIFY(w_->grab().save(dir + "/editcmd.png"));
+    designer->SetZoom(2);
+    QApplication::processEvents();
+    QVERIFY(w_->grab().save(dir + "/editcmd-zoom.png"));
+    ColourPicker colours(g_->Cmd.Display.Palette, w_.get());
+    colours.show();
+    QVERIFY(colours.grab().save(dir + "/selcolor.png"));
+    CharacterPagePicker characters(
+        [this] {
+          std::vector<std::string> captions;
+          for (int n = 1; n <= 128; ++n) captions.push_back(g_->Pages.PageCaption(n));
+          return captions;
+        },
+        w_.get());
+    characters.show();
+    QVERIFY(characters.grab().save(dir + "/selasc.png"));
   }
 };
 

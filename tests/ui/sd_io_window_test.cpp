@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "app/global.h"
-#include "app/ui/main_window.h"
 #include "base/text.h"
 #include "sdcard/card_fixtures.h"
-#include "sdcard/ui/drive_notices.h"
-#include "sdcard/ui/sd_io_window.h"
+#include "ui/sdcard/drive_notices.h"
+#include "ui/sdcard/sd_io_window.h"
 #include "ui/gbk.h"
 #include "ui/qt_messages.h"
+#include "ui/workbench_fixture.h"
 
 using namespace panelcraft;
 using namespace panelcraft::ui;
@@ -23,9 +23,7 @@ class SdIoWindowTest : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<QtMessages> messages_;
-  std::unique_ptr<Tglobal> g_;
-  std::unique_ptr<MainWindow> w_;
+  std::unique_ptr<test::WorkbenchFixture> f_;
   std::unique_ptr<DriveNotices> drives_;
   test::FakeSystem system_;
   SdIoWindow* sd_ = nullptr;
@@ -35,7 +33,7 @@ class SdIoWindowTest : public QObject {
   fs::path Home() const { return ToPath(dir_->path()); }
   fs::path Image() const { return Home() / "card.img"; }
   std::string Card() const { return test::ReadFile(Image()); }
-  void WaitForJob() { QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 20000); }
+  void WaitForJob() { QTRY_VERIFY_WITH_TIMEOUT(!f_->Bench().Jobs.Busy(), 20000); }
 
   // "开始", then the card arrives: a raw image at /dev/sdc.
   void StartAndInsert(size_t bytes) {
@@ -51,26 +49,20 @@ class SdIoWindowTest : public QObject {
     shown_.clear();
     asked_.clear();
     answer_ = false;
-    messages_ = std::make_unique<QtMessages>();
-    messages_->Answer = [this](const std::string& text, bool question) {
+    f_ = std::make_unique<test::WorkbenchFixture>(Home());
+    f_->Messages.Answer = [this](const std::string& text, bool question) {
       (question ? asked_ : shown_) << FromGbk(text);
       return question && answer_;
     };
-    g_ = std::make_unique<Tglobal>(Home(), *messages_);
-    w_ = std::make_unique<MainWindow>(*g_, *messages_);
-    g_->Start();
     drives_ = std::make_unique<DriveNotices>();
     system_ = test::FakeSystem();
     system_.DiskList = {test::Disk("/dev/sda", 0, false, "fixed"), test::Disk("/dev/sdb", 16, true, "stick")};
-    sd_ = new SdIoWindow(*w_, *drives_, system_, system_);
-    w_->AddChild("sdio", sd_);
-    w_->show();
+    sd_ = f_->Add<SdIoWindow>("sdio", *drives_, system_, system_);
+    f_->Area.show();
   }
   void cleanup() {
-    w_.reset();
+    f_.reset();
     drives_.reset();
-    g_->Finish();
-    g_.reset();
     dir_.reset();
   }
 
@@ -136,7 +128,7 @@ class SdIoWindowTest : public QObject {
     WaitForJob();
     test::WriteFile(Home() / "sd" / "pic.sbin", std::string(64 << 20, '\x33'));
     sd_->WriteButton->click();
-    QVERIFY(w_->Jobs.Busy());
+    QVERIFY(f_->Bench().Jobs.Busy());
     QVERIFY(!sd_->WriteButton->isEnabled());
     emit drives_->Removed();
     QVERIFY(sd_->StartButton->isEnabled());

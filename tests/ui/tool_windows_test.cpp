@@ -13,19 +13,19 @@
 #include <memory>
 
 #include "app/global.h"
-#include "app/ui/main_window.h"
-#include "app/ui/project_dialogs.h"
+#include "ui/project/project_dialogs.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "fonts/ui/font_dialogs.h"
-#include "fonts/ui/font_run_window.h"
-#include "fonts/ui/font_window.h"
-#include "ime/ui/ime_window.h"
+#include "ui/fonts/font_dialogs.h"
+#include "ui/fonts/font_run_window.h"
+#include "ui/fonts/font_window.h"
+#include "ui/ime/ime_window.h"
 #include "pictures/picture_fixtures.h"
-#include "pictures/ui/gif_window.h"
-#include "pictures/ui/picture_window.h"
-#include "pictures/ui/tile_list.h"
-#include "sdcard/ui/sd_start_window.h"
+#include "ui/pictures/gif_window.h"
+#include "ui/pictures/picture_window.h"
+#include "ui/pictures/tile_list.h"
+#include "ui/sdcard/sd_start_window.h"
+#include "ui/workbench_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/gbk.h"
 #include "ui/qt_messages.h"
@@ -68,26 +68,26 @@ class ToolWindowsTest : public QObject {
  private:
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<QTemporaryDir> cliHome_;
-  std::unique_ptr<QtMessages> messages_;
-  std::unique_ptr<Tglobal> g_;
-  std::unique_ptr<MainWindow> w_;
+  std::unique_ptr<test::WorkbenchFixture> f_;
+  Tglobal* g_ = nullptr;
   QStringList shown_;
   bool answer_ = false;
 
   fs::path Home() const { return ToPath(dir_->path()); }
   fs::path CliHome() const { return ToPath(cliHome_->path()); }
-  QString Front() { return w_->findChild<QStackedWidget*>("children")->currentWidget()->objectName(); }
+  Workbench& Bench() { return f_->Bench(); }
+  QString Front() { return f_->Front(); }
   void NewProject() {
-    w_->RunNewProjectDialog = [&](NewProjectDialog& dialog) {
+    Bench().RunNewProjectDialog = [&](NewProjectDialog& dialog) {
       dialog.Name->setText("Tools");
       dialog.File->setText(dir_->filePath("tools.lmx"));
       dialog.Create();
     };
-    w_->Action("newprj")->trigger();
+    Bench().NewProject();
     QVERIFY(g_->ProjectOpen());
     QCOMPARE(Cli(cliHome_->path(), {"project", "new", "Tools", "--file", cliHome_->filePath("tools.lmx")}), 0);
   }
-  PictureWindow* Pictures() { return static_cast<PictureWindow*>(w_->Child("pic")); }
+  PictureWindow* Pictures() { return f_->Window<PictureWindow>("pic"); }
   void WaitForPictures() { QTRY_VERIFY_WITH_TIMEOUT(!Pictures()->Loading(), 10000); }
 
  private slots:
@@ -96,30 +96,33 @@ class ToolWindowsTest : public QObject {
     cliHome_ = std::make_unique<QTemporaryDir>();
     shown_.clear();
     answer_ = false;
-    messages_ = std::make_unique<QtMessages>();
-    messages_->Answer = [this](const std::string& text, bool question) {
+    f_ = std::make_unique<test::WorkbenchFixture>(Home());
+    f_->Messages.Answer = [this](const std::string& text, bool question) {
       shown_ << FromGbk(text);
       return question && answer_;
     };
-    g_ = std::make_unique<Tglobal>(Home(), *messages_);
-    w_ = std::make_unique<MainWindow>(*g_, *messages_);
-    g_->Start();
-    w_->ShowStartPage();
-    w_->resize(1024, 720);
-    w_->show();
+    g_ = f_->g.get();
+    f_->AddLater<FontSettingsWindow>("fontedit");
+    f_->AddLater<PictureWindow>("pic", PictureLibraryKind::Project);
+    f_->AddLater<GifWindow>("gif");
+    f_->AddLater<SdStartWindow>("sdstart");
+    f_->AddLater<PictureWindow>("sdpic", PictureLibraryKind::SdCard);
+    f_->AddLater<ImeWindow>("pymb");
+    Bench().ShowStartPage();
+    f_->Area.resize(1024, 720);
+    f_->Area.show();
     NewProject();
   }
   void cleanup() {
-    w_.reset();
-    g_->Finish();
-    g_.reset();
+    f_.reset();
+    g_ = nullptr;
     dir_.reset();
     cliHome_.reset();
   }
 
   void fontSettingsRoundTripAndGeneration() {
-    w_->Navigate("fontedit");
-    auto* fonts = static_cast<FontSettingsWindow*>(w_->Child("fontedit"));
+    Bench().Navigate("fontedit");
+    auto* fonts = f_->Window<FontSettingsWindow>("fontedit");
     QCOMPARE(fonts->Summary("hz", 48)->text(), QString("未设置(需要设置才能生成点阵)"));
     QVERIFY(!fonts->Generate->isEnabled());
 
@@ -204,7 +207,7 @@ class ToolWindowsTest : public QObject {
     QVERIFY(run->StartRun());
     QVERIFY(!run->Start->isEnabled());
     QVERIFY(!run->StartRun());  // no second run while one runs
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 60000);
     QCOMPARE(shown_.count("汉字点阵生成完成！"), 1);
     QCOMPARE(run->Progress->value(), 100);
     QVERIFY(run->Log->toPlainText().startsWith("生成日志:\n\n开始生成24点阵的asc字符"));
@@ -221,7 +224,7 @@ class ToolWindowsTest : public QObject {
     g_->Store.Put("asc24zt", "DejaVu Serif");
     QVERIFY(run->StartRun());
     run->Stop->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 60000);
     QCOMPARE(shown_.last(), QString("点阵生成已停止，原有的点阵文件没有改变"));
     QVERIFY(Bytes(Home() / "temp" / "mini.sbin") == before);
     QVERIFY(run->Start->isEnabled());
@@ -239,7 +242,7 @@ class ToolWindowsTest : public QObject {
     // The command line's move: the first picture to the third place.
     QCOMPARE(Cli(cliHome_->path(), {"pictures", "move", "1", "3"}), 0);
 
-    w_->Navigate("pic");
+    Bench().Navigate("pic");
     PictureWindow* window = Pictures();
     window->Refresh->click();
     WaitForPictures();
@@ -278,7 +281,7 @@ class ToolWindowsTest : public QObject {
 
     // Generation on the job runner, then the start page.
     window->Generate->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 10000);
     QCOMPARE(shown_.last(), QString("生成完成!"));
     QCOMPARE(Front(), QString("start"));
     QCOMPARE(Bytes(Home() / "temp" / "pic.idx").size(), size_t{4096});
@@ -293,8 +296,8 @@ class ToolWindowsTest : public QObject {
     test::WriteFile(gif, test::MakeGif(40, 30, palette, frames));
     QCOMPARE(Cli(cliHome_->path(), {"gifstrip", FromPath(gif), cliHome_->filePath("walk.jpg")}), 0);
 
-    w_->Navigate("gif");
-    auto* window = static_cast<GifWindow*>(w_->Child("gif"));
+    Bench().Navigate("gif");
+    auto* window = f_->Window<GifWindow>("gif");
     QVERIFY(!window->Convert->isEnabled());
     window->ChooseGif = [&] { return FromPath(gif); };
     window->Choose->click();
@@ -332,8 +335,8 @@ class ToolWindowsTest : public QObject {
     }
     QCOMPARE(Cli(cliHome_->path(), {"sd", "pictures", "generate"}), 0);
 
-    w_->Navigate("sdstart");
-    auto* start = static_cast<SdStartWindow*>(w_->Child("sdstart"));
+    Bench().Navigate("sdstart");
+    auto* start = f_->Window<SdStartWindow>("sdstart");
     QCOMPARE(start->PictureState->text(), QString("未生成"));
     start->Rom->click();  // no display connected
     QCOMPARE(shown_.last(), QString("需要先连接串口屏,才能生成!"));
@@ -341,12 +344,12 @@ class ToolWindowsTest : public QObject {
 
     start->Pictures->click();
     QCOMPARE(Front(), QString("sdpic"));
-    auto* window = static_cast<PictureWindow*>(w_->Child("sdpic"));
+    auto* window = f_->Window<PictureWindow>("sdpic");
     QTRY_VERIFY_WITH_TIMEOUT(!window->Loading(), 10000);
     QCOMPARE(window->Tiles->TileAt(0).Caption, QString("1024(1.jpg)"));
     QCOMPARE(window->Tiles->TileAt(2).Caption, QString("1026(logo.jpg)"));
     window->Generate->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 10000);
     QCOMPARE(shown_.last(), QString("图片生成完成!"));
     QCOMPARE(Front(), QString("sdstart"));
     for (const char* file : {"pic.idx", "pic.sbin"})
@@ -356,8 +359,8 @@ class ToolWindowsTest : public QObject {
   }
 
   void theInputMethodTableLikeTheCommandLines() {
-    w_->Navigate("pymb");
-    auto* window = static_cast<ImeWindow*>(w_->Child("pymb"));
+    Bench().Navigate("pymb");
+    auto* window = f_->Window<ImeWindow>("pymb");
     QVERIFY(window->Layout->toPlainText().startsWith("#S00#abcdefghijklmnopqrstuvwxyz"));
     // A rectangle line whose third number is missing, as line 3.
     QString layout = window->Layout->toPlainText();
@@ -378,28 +381,28 @@ class ToolWindowsTest : public QObject {
     // The texts stay with their project: another project reads its own.
     QVERIFY(window->Layout->toPlainText().contains("#P05#107,79,,116"));
     answer_ = false;
-    w_->Action("closeprj")->trigger();
+    Bench().CloseProject();
     NewProjectInOtherFile();
-    w_->Navigate("pymb");
+    Bench().Navigate("pymb");
     QVERIFY(!window->Layout->toPlainText().contains("#P05#107,79,,116"));
   }
 
   void theKeyboardResourcesDownloadFromALoopbackServer() {
-    w_->Navigate("pymb");
-    auto* window = static_cast<ImeWindow*>(w_->Child("pymb"));
+    Bench().Navigate("pymb");
+    auto* window = f_->Window<ImeWindow>("pymb");
     // No server: the first file's message.
     window->Download->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 10000);
     QCOMPARE(shown_.last(), QString("SRF320240.ini 文件没有下载成功,请重新启动下载."));
     QVERIFY(window->Download->isEnabled());
 
     test::LoopbackServer server(PANELCRAFT_SERVER_DIR);
     const std::optional<ServerAddress> address = server.Address();
     QVERIFY(address);
-    w_->Server = *address;
+    Bench().Server = *address;
     window->Download->click();
     QVERIFY(!window->Download->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->Jobs.Busy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 20000);
     QCOMPARE(shown_.last(), QString("下载完成"));
     const fs::path zy = fs::path(PANELCRAFT_SERVER_DIR) / "pnc" / "zy";
     QVERIFY(Bytes(Home() / "SRF320240.ini") == Bytes(zy / "SRF320240.ini"));
@@ -416,12 +419,12 @@ class ToolWindowsTest : public QObject {
 
  private:
   void NewProjectInOtherFile() {
-    w_->RunNewProjectDialog = [&](NewProjectDialog& dialog) {
+    Bench().RunNewProjectDialog = [&](NewProjectDialog& dialog) {
       dialog.Name->setText("Other");
       dialog.File->setText(dir_->filePath("other.lmx"));
       dialog.Create();
     };
-    w_->Action("newprj")->trigger();
+    Bench().NewProject();
     QVERIFY(g_->ProjectOpen());
   }
 };

@@ -16,7 +16,7 @@
 #endif
 
 #include "base/text.h"
-#include "device/serial/task_runner.h"
+#include "tasks/task_runner.h"
 
 namespace panelcraft {
 

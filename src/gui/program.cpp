@@ -1,0 +1,185 @@
+#include "gui/program.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <fontconfig/fontconfig.h>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <iostream>
+
+#include "app/global.h"
+#include "app/link_jobs.h"
+#include "gui/main_window.h"
+#include "gui/splash.h"
+#include "base/home.h"
+#include "base/platform.h"
+#include "net/server.h"
+#include "net/startup.h"
+#include "net/upgrade.h"
+#include "base/text.h"
+#include "device/device_link.h"
+#include "device/serial/qt_serial_transport.h"
+#include "device/transport.h"
+#include "ui/gbk.h"
+#include "ui/job_glue.h"
+#include "ui/qt_messages.h"
+
+namespace panelcraft::ui {
+
+namespace {
+
+struct Options {
+  QString home, server, screenshots, open;
+  bool quitWhenShown = false;
+};
+
+Options ParseOptions(const QApplication& app) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Panelcraft");
+  parser.addHelpOption();
+  parser.addOption({"home", "The program's home (workspace, base data).", "DIR"});
+  parser.addOption({"server", "The download server's address.", "URL"});
+  parser.addOption({"screenshots", "Render every window into DIR and exit.", "DIR"});
+  parser.addOption({"open", "With --screenshots: open this project first.", "PROJECT"});
+  QCommandLineOption quit("quit-when-shown", "End as soon as the main window is shown (start-up timing).");
+  quit.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(quit);
+  parser.process(app);
+  return {parser.value("home"), parser.value("server"), parser.value("screenshots"), parser.value("open"),
+          parser.isSet(quit)};
+}
+
+// Runs a start-up job on a worker while the window system goes on (the
+// splash stays painted and shows the job's lines), and returns its report.
+// The UI thread sleeps in the event loop until the job's end is handed back.
+template <class R>
+R WhileSplashShows(JobRunner& jobs, Splash& splash, std::function<R(JobSink&, const StopFlag&)> work) {
+  R result{};
+  QEventLoop loop;
+  JobView view;
+  view.Line = [&splash](const std::string& line) { splash.SetStatus(FromGbk(line)); };
+  RunJob<R>(jobs, &splash, std::move(view), std::move(work), [&](R report) {
+    result = std::move(report);
+    loop.quit();
+  });
+  loop.exec();
+  return result;
+}
+
+// The splash's start-up work: the server information, the base data and the
+// upgrade offer. False when the program must end (an upgrade runs, or there
+// is no base data at all).
+bool StartupWork(QApplication& app, Splash& splash, QtMessages& messages, const ServerAddress& server,
+                 const std::filesystem::path& home, int argc, char** argv) {
+  JobRunner jobs;
+  const StartupInput input = PrepareStartup(server, home);
+  const StartupReport report = WhileSplashShows<StartupReport>(
+      jobs, splash, [&](JobSink& sink, const StopFlag& stop) { return RunStartup(input, sink, stop); });
+  app.processEvents();
+  messages.ShowAll(report.Messages);
+  if (report.EndProgram) return false;
+  if (!report.Upgrade || !messages.Ask(report.UpgradeQuestion)) return true;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const UpgradePlan plan = PlanUpgrade(server, ProgramFolder() / std::filesystem::path(argv[0]).filename(), home,
+                                       arguments);
+  const UpgradeReport upgrade = WhileSplashShows<UpgradeReport>(
+      jobs, splash, [&](JobSink& sink, const StopFlag& stop) { return RunUpgrade(plan, input.Download, sink, stop); });
+  messages.ShowAll(upgrade.Messages);
+  return !upgrade.EndProgram;
+}
+
+std::vector<std::string> ExtraPorts() {
+  const char* extra = std::getenv("PANELCRAFT_EXTRA_PORTS");
+  return extra ? SplitPortNames(extra) : std::vector<std::string>{};
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  // Screenshots need no screen.
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).starts_with("--screenshots") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Fontconfig reads its whole configuration (tens of XML files) the first
+  // time any text is laid out. It is read here on a worker while the
+  // application object connects to the window system, and the worker is
+  // joined before anything is shown. The same worker loads the GBK converter:
+  // else the context's first texts load it while the splash is made, holding
+  // the dynamic loader's lock that the UI thread needs just then.
+  std::jthread fontConfig([] {
+    FcInit();
+    (void)GbkToUtf8("");
+  });
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Panelcraft");
+  QApplication::setApplicationVersion(VersionText());
+  const Options options = ParseOptions(app);
+
+  std::filesystem::path home;
+  try {
+    home = ChooseHome(options.home.isEmpty() ? std::nullopt : std::optional(ToPath(options.home)));
+    PrepareHome(home);
+  } catch (const std::exception& e) {
+    std::cerr << GbkToUtf8(e.what()) << "\n";
+    return 1;
+  }
+
+  fontConfig.join();
+  QtMessages messages;
+  Result<ServerAddress> server =
+      ChooseServer(options.server.isEmpty() ? std::nullopt : std::optional(options.server.toStdString()), home);
+  if (!server) {
+    // A bad address is said, and the program starts offline.
+    messages.Show(server.Message());
+    server = ServerAddress();
+  }
+  // The context (with its 16 MB image) is made on a worker while the splash
+  // is painted and the start-up work runs: making it reads no file that the
+  // start-up work may replace, and shows nothing.
+  std::unique_ptr<Tglobal> context;
+  std::jthread maker([&] { context = std::make_unique<Tglobal>(home, messages); });
+  Splash splash;
+  const bool screenshots = !options.screenshots.isEmpty();
+  if (!screenshots) {
+    splash.show();
+    app.processEvents();
+    if (!StartupWork(app, splash, messages, *server, home, argc, argv)) return 0;
+  }
+  maker.join();
+  Tglobal& g = *context;
+  QtSerialTransport port;
+  SteadyClock clock;
+  DeviceLink link(port, clock, g.ReceiveBuffer, g.ReceiveRoute);
+  Connection connection(g, link, ExtraPorts());
+  MainWindow window(g, messages, &connection);
+  window.setWindowTitle("Panelcraft V" + VersionText());
+  window.Bench().Server = *server;
+  g.Start();
+  window.Bench().ShowStartPage();
+
+  if (screenshots) {
+    if (!options.open.isEmpty()) window.Bench().OpenProjectFile(QFileInfo(options.open).absoluteFilePath());
+    window.show();
+    const bool saved = window.SaveScreenshots(options.screenshots);
+    g.Finish();
+    return saved ? 0 : 1;
+  }
+  splash.close();
+  window.show();
+  if (options.quitWhenShown) {
+    // The start-up benchmark times the start up to this line.
+    std::cout << "shown" << std::endl;
+    QTimer::singleShot(0, &app, &QApplication::quit);
+  }
+  const int code = app.exec();
+  g.Finish();
+  return code;
+}
+
+}  // namespace panelcraft::ui

@@ -1,0 +1,80 @@
+#include "ui/workbench.h"
+
+#include "app/console.h"
+#include "app/global.h"
+#include "app/link_jobs.h"
+#include "app/project.h"
+#include "ui/gbk.h"
+#include "device/serial/qt_serial_transport.h"
+#include "ui/lang/c_code_dialog.h"
+#include "ui/project/project_dialogs.h"
+
+namespace panelcraft::ui {
+
+// The serial link of a workbench made without one.
+struct Workbench::OwnLink {
+  QtSerialTransport Port;
+  SteadyClock Clock;
+  DeviceLink Device;
+  Connection Link;
+  explicit OwnLink(Tglobal& g) : Device(Port, Clock, g.ReceiveBuffer, g.ReceiveRoute), Link(g, Device) {}
+};
+
+Workbench::Workbench(Tglobal& global, QtMessages& messages, Connection* link, QObject* parent)
+    : QObject(parent), g(global), Messages(messages), Console(ConsoleHost(global)) {
+  if (!link) {
+    ownLink_ = std::make_unique<OwnLink>(global);
+    link = &ownLink_->Link;
+  }
+  link_ = link;
+  ChooseFile = [this](FileChoice choice, const QString& suggested) {
+    return AskForFile(Messages.Parent, choice, suggested);
+  };
+  RunNewProjectDialog = [](NewProjectDialog& dialog) { dialog.exec(); };
+  RunCCodeDialog = [](CCodeDialog& dialog) { dialog.exec(); };
+  g.MenusChanged = [this] { emit LinkChanged(); };
+  link_->ShowConsole = [this] { Navigate("pjm"); };
+}
+
+Workbench::~Workbench() {
+  Jobs.RequestStop();
+  Jobs.Wait();
+  g.MenusChanged = nullptr;
+  link_->ShowConsole = nullptr;
+  Console.SendBytes = nullptr;
+}
+
+void Workbench::NewProject() {
+  if (!ConfirmSaveOpenProject(g)) return;
+  NewProjectDialog dialog(*this, Messages.Parent);
+  RunNewProjectDialog(dialog);
+  (void)PrepareNewProject(g);
+  ShowStartPage();
+}
+
+void Workbench::OpenProject() {
+  const QString path = ChooseFile(FileChoice::OpenProject, {});
+  if (path.isEmpty()) return;
+  OpenProjectFile(path);
+}
+
+void Workbench::OpenProjectFile(const QString& path) {
+  (void)panelcraft::OpenProject(g, ToPath(path));
+  ShowStartPage();
+}
+
+void Workbench::SaveProject() { (void)panelcraft::SaveProject(g); }
+
+void Workbench::SaveProjectAs() {
+  // The command refreshes (image, workspace) before it packs.
+  const QString path = ChooseFile(FileChoice::SaveProjectAs, FromPath(g.ProjectFile));
+  if (path.isEmpty()) return;
+  (void)panelcraft::SaveProjectAs(g, ToPath(path));
+}
+
+void Workbench::CloseProject() {
+  (void)panelcraft::CloseProject(g);
+  ShowStartPage();
+}
+
+}  // namespace panelcraft::ui
