@@ -1,7 +1,8 @@
-// Tglobal: the program's context. It owns the global objects (the ROM image
-// and the project store; later subsystems add theirs) and the shared state,
-// and knows the home folder with its workspace "temp/". The application makes
-// one; a test makes its own in a temporary folder.
+// Tglobal: the program's context. It owns the global objects (the ROM image,
+// the project store, the statement language and the page list) and the
+// shared state, and knows the home folder with its workspace "temp/". The
+// program and the command-line tool make one each; a test makes its own in a
+// temporary folder.
 //
 // Threading: the shared state is plain data used from one thread (the UI
 // thread or the CLI's). Long jobs never see the context: their prepare step
@@ -60,8 +61,9 @@ class Tglobal {
   panelcraft::ReceiveBuffer ReceiveBuffer;
   std::atomic<ReceiveTarget> ReceiveRoute{ReceiveTarget::BufferOnly};
 
-  // Windows hook in here: the menus follow ProjectFile and LinkState, and the
-  // serial port is closed when a project is closed while connected.
+  // The windows' workbench hooks in here: the menus and the windows follow
+  // ProjectFile and LinkState, and the serial port is closed when a project
+  // is closed while connected.
   std::function<void()> MenusChanged;
   // After RefreshMain: the status strip and the memory bar follow the image.
   std::function<void()> MainRefreshed;
