@@ -67,7 +67,7 @@ Setup& TheSetup() {
 }
 
 void BaselineCopyPicture(benchmark::State& state) {
-  const Surface& picture = TheSetup().designer->Picture;
+  const Surface& picture = TheSetup().designer->Picture();
   Surface copy = picture;
   for (auto _ : state) {
     copy = picture;

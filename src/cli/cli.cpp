@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "base/files.h"
 #include "base/text.h"
 #include "device/transport.h"
 
@@ -72,10 +71,6 @@ std::string ArgToGbk(std::string_view utf8) {
   auto gbk = TryUtf8ToGbk(utf8);
   if (!gbk) throw UsageError("text without a GBK form: " + std::string(utf8));
   return *gbk;
-}
-
-std::string PathArgToText(std::string_view utf8) {
-  return ArgToGbk(fs::absolute(fs::path(std::string(utf8))).lexically_normal().generic_string());
 }
 
 std::string Show(std::string_view gbk) { return GbkToUtf8(gbk); }

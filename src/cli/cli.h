@@ -67,8 +67,6 @@ struct Context {
 
 // UTF-8 command-line text as GBK; UsageError when a character has no GBK form.
 std::string ArgToGbk(std::string_view utf8);
-// A path typed on the command line as an absolute GBK path text.
-std::string PathArgToText(std::string_view utf8);
 // GBK text for the terminal.
 std::string Show(std::string_view gbk);
 // An integer option with a fixed set of values.

@@ -30,13 +30,13 @@ int Moved(int i, int from, int to) {
 
 }  // namespace
 
-Designer::Designer(DesignerHost host) : SyntaxHelp(Gbk("语法描述：")), h_(std::move(host)), boxes_(MaxItems) {
-  for (TAXclass& box : boxes_) box.InitBox(&Picture);
-  h_.Cmd.Display.SetSurface(&Picture);
+Designer::Designer(DesignerHost host) : h_(std::move(host)), syntaxHelp_(Gbk("语法描述：")), boxes_(MaxItems) {
+  for (TAXclass& box : boxes_) box.InitBox(&picture_);
+  h_.Cmd.Display.SetSurface(&picture_);
 }
 
 Designer::~Designer() {
-  if (h_.Cmd.Display.GetSurface() == &Picture) h_.Cmd.Display.SetSurface(nullptr);
+  if (h_.Cmd.Display.GetSurface() == &picture_) h_.Cmd.Display.SetSurface(nullptr);
 }
 
 int32_t Designer::DisplayWidth() const { return h_.Cmd.DisplayWidth(); }
@@ -55,7 +55,7 @@ Status Designer::FullMessage() const {
 // ---- Notifications -----------------------------------------------------------
 
 void Designer::Repainted() {
-  if (PictureChanged) PictureChanged({{0, 0, Picture.Width(), Picture.Height()}});
+  if (PictureChanged) PictureChanged({{0, 0, picture_.Width(), picture_.Height()}});
 }
 void Designer::ListUpdated() {
   if (ListChanged) ListChanged();
@@ -70,8 +70,8 @@ void Designer::SizePicture() {
   const Trom& rom = h_.Rom;
   if (rom.ScreenWidth <= 0 || rom.ScreenHeight <= 0) return;
   h_.Cmd.SetDisplaySize(rom.ScreenWidth, rom.ScreenHeight);
-  if (Picture.Width() != rom.ScreenWidth || Picture.Height() != rom.ScreenHeight)
-    Picture.Resize(rom.ScreenWidth, rom.ScreenHeight);
+  if (picture_.Width() != rom.ScreenWidth || picture_.Height() != rom.ScreenHeight)
+    picture_.Resize(rom.ScreenWidth, rom.ScreenHeight);
   h_.Cmd.RunStatement("CLS(0)");
 }
 
@@ -96,7 +96,7 @@ void Designer::RunWithFrames() { RunList(TAXclass::RunAndFrame); }
 void Designer::RunWithoutFrames() { RunList(TAXclass::RunOnly); }
 
 void Designer::RedrawAll() {
-  Picture.FillRect(0, 0, Picture.Width(), Picture.Height(), {});
+  picture_.FillRect(0, 0, picture_.Width(), picture_.Height(), {});
   h_.Cmd.Display.SetOrigin(0, 0);
   for (int i = 0; i < ItemCount(); ++i) boxes_[i].Run(TAXclass::RunAndFrame, h_.Cmd);
   Repainted();
@@ -109,7 +109,7 @@ Status Designer::LoadStatementList(std::string_view text) {
   if (items.size() > MaxItems)
     return Status::Failure(Gbk("语句超过" + std::to_string(MaxItems) + "条, 辅助设计无法容纳, 语句列表保持不变!"));
   items_ = std::move(items);
-  MarkedIndex = -1;
+  markedIndex_ = -1;
   return Status::Success();
 }
 
@@ -119,12 +119,12 @@ Status Designer::Import(std::string_view editorText) {
   undo_.push_back(before);
   redo_.clear();
   lastMergeKey_.clear();
-  DesignDirty = false;
-  GroupEditing = false;
-  GroupChosen = false;
-  StatementField.clear();
-  SyntaxHelp.clear();
-  Parameters.clear();
+  designDirty_ = false;
+  groupEditing_ = false;
+  groupChosen_ = false;
+  statementField_.clear();
+  syntaxHelp_.clear();
+  parameters_.clear();
   RunWithFrames();
   ListUpdated();
   Chosen();
@@ -136,25 +136,25 @@ bool Designer::SelectBox(int index) {
   if (!ValidIndex(index)) return false;
   for (int i = 0; i < ItemCount(); ++i) boxes_[i].Selected = false;
   boxes_[index].Selected = true;
-  SelectedIndex = index;
+  selectedIndex_ = index;
   return true;
 }
 
 void Designer::Choose(int index) {
   if (!ValidIndex(index)) return;
-  FocusState = 0;
-  MarkedIndex = index;
+  focus_ = EditorFocus::Idle;
+  markedIndex_ = index;
   const std::string& item = items_[index];
   if (IsGroupItem(item)) {
-    GroupChosen = true;
+    groupChosen_ = true;
     const std::string lines = FormatStatementLines(item);
-    GroupField = lines.size() >= 2 ? lines.substr(1, lines.size() - 2) : std::string();
-    Parameters.clear();
+    groupField_ = lines.size() >= 2 ? lines.substr(1, lines.size() - 2) : std::string();
+    parameters_.clear();
   } else {
-    GroupChosen = false;
-    StatementField = item;
-    EditIndex = index;
-    Trace.push_back(Gbk("use：") + Number(index));
+    groupChosen_ = false;
+    statementField_ = item;
+    editIndex_ = index;
+    trace_.push_back(Gbk("use：") + Number(index));
     ShowParameters();
   }
   SelectBox(index);
@@ -164,23 +164,23 @@ void Designer::Choose(int index) {
 }
 
 void Designer::ShowParameters() {
-  if (!ValidIndex(EditIndex)) return;
-  DesignDirty = true;
-  const std::string& item = items_[EditIndex];
+  if (!ValidIndex(editIndex_)) return;
+  designDirty_ = true;
+  const std::string& item = items_[editIndex_];
   const std::string name = StatementName(item);
-  const TAXclass& box = boxes_[EditIndex];
-  Parameters = ReadParameterRows(h_.Cmd, item, box.OriginX, box.OriginY);
-  SyntaxHelp = Gbk("语法描述:") + "\r\n" + h_.Cmd.SyntaxLine(name) + Gbk("参数:");
-  for (const CatalogueParameter& p : h_.Cmd.Parameters(name)) SyntaxHelp += "\r\n" + p.Name + ":" + p.Description;
-  SyntaxHelp += "\r\n" + Gbk("备注:") + h_.Cmd.Remark(name);
+  const TAXclass& box = boxes_[editIndex_];
+  parameters_ = ReadParameterRows(h_.Cmd, item, box.OriginX, box.OriginY);
+  syntaxHelp_ = Gbk("语法描述:") + "\r\n" + h_.Cmd.SyntaxLine(name) + Gbk("参数:");
+  for (const CatalogueParameter& p : h_.Cmd.Parameters(name)) syntaxHelp_ += "\r\n" + p.Name + ":" + p.Description;
+  syntaxHelp_ += "\r\n" + Gbk("备注:") + h_.Cmd.Remark(name);
 }
 
 void Designer::EditStatement(std::string text) {
-  if (FocusState != 1 || !ValidIndex(EditIndex)) return;
-  if (items_[EditIndex] == text) return;
-  Record("field:" + Number(EditIndex));
-  items_[EditIndex] = text;
-  StatementField = std::move(text);
+  if (focus_ != EditorFocus::StatementField || !ValidIndex(editIndex_)) return;
+  if (items_[editIndex_] == text) return;
+  Record("field:" + Number(editIndex_));
+  items_[editIndex_] = text;
+  statementField_ = std::move(text);
   RunWithFrames();
   ShowParameters();
   Chosen();
@@ -188,37 +188,39 @@ void Designer::EditStatement(std::string text) {
 }
 
 void Designer::SetParameter(int row, std::string value) {
-  if (items_.empty() || FocusState != 2 || !ValidIndex(EditIndex) || IsGroupItem(items_[EditIndex])) return;
-  if (row < 0 || row >= static_cast<int>(Parameters.size())) return;
-  ParameterRow& r = Parameters[row];
+  if (items_.empty() || focus_ != EditorFocus::ParameterEditor || !ValidIndex(editIndex_) ||
+      IsGroupItem(items_[editIndex_]))
+    return;
+  if (row < 0 || row >= static_cast<int>(parameters_.size())) return;
+  ParameterRow& r = parameters_[row];
   if (r.Value == value && r.Present) return;
   r.Present = r.Present || !value.empty();
   r.Value = std::move(value);
-  const TAXclass& box = boxes_[EditIndex];
+  const TAXclass& box = boxes_[editIndex_];
   const std::string text =
-      RebuildFromParameters(StatementName(items_[EditIndex]), Parameters, box.OriginX, box.OriginY);
-  if (text == items_[EditIndex]) return;
-  Record("row:" + Number(EditIndex) + ":" + Number(row));
-  items_[EditIndex] = text;
-  StatementField = text;
+      RebuildFromParameters(StatementName(items_[editIndex_]), parameters_, box.OriginX, box.OriginY);
+  if (text == items_[editIndex_]) return;
+  Record("row:" + Number(editIndex_) + ":" + Number(row));
+  items_[editIndex_] = text;
+  statementField_ = text;
   RunWithFrames();
   Chosen();
   ListUpdated();
 }
 
 std::string Designer::PickerKind(int row) const {
-  if (row < 0 || row >= static_cast<int>(Parameters.size()) || !Parameters[row].HasPicker()) return {};
-  return Parameters[row].Kind;
+  if (row < 0 || row >= static_cast<int>(parameters_.size()) || !parameters_[row].HasPicker()) return {};
+  return parameters_[row].Kind;
 }
 
 void Designer::PickParameter(int row, int32_t value) {
-  FocusState = 2;
+  focus_ = EditorFocus::ParameterEditor;
   SetParameter(row, Number(value));
-  FocusState = 0;
+  focus_ = EditorFocus::Idle;
 }
 
 Status Designer::AddFromPalette(std::string_view caption) {
-  Trace.emplace_back(caption);
+  trace_.emplace_back(caption);
   const size_t colon = caption.find(':');
   const std::string name(caption.substr(colon == std::string_view::npos ? caption.size() : colon + 1, 4));
   std::string d = Trim(h_.Cmd.DefaultStatement(name));
@@ -237,31 +239,31 @@ void Designer::ClearAll() {
   Record();
   for (int i = 0; i < ItemCount(); ++i) boxes_[i].Statement.clear();
   items_.clear();
-  MarkedIndex = -1;
-  StatementField.clear();
-  SyntaxHelp.clear();
-  GroupChosen = false;
-  Parameters.clear();
+  markedIndex_ = -1;
+  statementField_.clear();
+  syntaxHelp_.clear();
+  groupChosen_ = false;
+  parameters_.clear();
   ListUpdated();
   Chosen();
 }
 
 void Designer::DeleteCurrent() {
-  if (!ValidIndex(SelectedIndex) || MarkedIndex != SelectedIndex) return;
+  if (!ValidIndex(selectedIndex_) || markedIndex_ != selectedIndex_) return;
   Record();
-  items_.erase(items_.begin() + SelectedIndex);
-  MarkedIndex = -1;
+  items_.erase(items_.begin() + selectedIndex_);
+  markedIndex_ = -1;
   RunWithFrames();
   ListUpdated();
 }
 
 Status Designer::CopyCurrent() {
-  if (!ValidIndex(SelectedIndex) || MarkedIndex != SelectedIndex) return Status::Success();
+  if (!ValidIndex(selectedIndex_) || markedIndex_ != selectedIndex_) return Status::Success();
   if (Full(1)) return FullMessage();
   Record();
-  items_.insert(items_.begin() + SelectedIndex + 1, items_[SelectedIndex]);
+  items_.insert(items_.begin() + selectedIndex_ + 1, items_[selectedIndex_]);
   RunWithFrames();
-  Choose(SelectedIndex + 1);
+  Choose(selectedIndex_ + 1);
   return Status::Success();
 }
 
@@ -272,9 +274,9 @@ void Designer::MoveItem(int from, int to) {
   items_.erase(items_.begin() + from);
   items_.insert(items_.begin() + to, std::move(item));
   // The marker, the chosen item and the edited item move with their items.
-  if (MarkedIndex >= 0) MarkedIndex = Moved(MarkedIndex, from, to);
-  EditIndex = Moved(EditIndex, from, to);
-  SelectBox(Moved(SelectedIndex, from, to));
+  if (markedIndex_ >= 0) markedIndex_ = Moved(markedIndex_, from, to);
+  editIndex_ = Moved(editIndex_, from, to);
+  SelectBox(Moved(selectedIndex_, from, to));
   RunWithFrames();
   ListUpdated();
 }
@@ -288,40 +290,40 @@ std::string Designer::ConsoleText() const {
 // ---- Statement groups ---------------------------------------------------------------
 
 Status Designer::ModifyGroup(std::string_view text) {
-  if (!ValidIndex(SelectedIndex) || !IsGroupItem(items_[SelectedIndex])) return Status::Success();
+  if (!ValidIndex(selectedIndex_) || !IsGroupItem(items_[selectedIndex_])) return Status::Success();
   const std::string firstLine = Trim(text.substr(0, text.find_first_of("\r\n")));
   if (!IsGroupOpener(StatementName(firstLine)))
     return Status::Failure(Gbk("语句组必须以 SXY 等设置左上角坐标的语句开头"));
   if (text.find("SXY(0,0)") == std::string_view::npos)
     return Status::Failure(Gbk("语句组必须以 SXY(0,0); 语句结尾"));
   Record();
-  items_[SelectedIndex] = "[" + WithoutLineBreaks(text) + "]";
-  GroupField = std::string(text);
+  items_[selectedIndex_] = "[" + WithoutLineBreaks(text) + "]";
+  groupField_ = std::string(text);
   RunWithFrames();
   ListUpdated();
   return Status::Success();
 }
 
 void Designer::DesignGroup() {
-  if (GroupEditing || !ValidIndex(SelectedIndex) || !IsGroupItem(items_[SelectedIndex])) return;
+  if (groupEditing_ || !ValidIndex(selectedIndex_) || !IsGroupItem(items_[selectedIndex_])) return;
   Record();
-  GroupPrefix.clear();
-  GroupSuffix.clear();
-  for (int i = 0; i < SelectedIndex; ++i) GroupPrefix += ItemStatements(items_[i]) + ";";
-  for (int i = SelectedIndex + 1; i < ItemCount(); ++i) GroupSuffix += ItemStatements(items_[i]) + ";";
-  GroupText = items_[SelectedIndex];
-  GroupEditing = true;
-  const std::string inner = ReplaceAll(ItemStatements(GroupText), "SXY(0,0);", "");
+  groupPrefix_.clear();
+  groupSuffix_.clear();
+  for (int i = 0; i < selectedIndex_; ++i) groupPrefix_ += ItemStatements(items_[i]) + ";";
+  for (int i = selectedIndex_ + 1; i < ItemCount(); ++i) groupSuffix_ += ItemStatements(items_[i]) + ";";
+  groupText_ = items_[selectedIndex_];
+  groupEditing_ = true;
+  const std::string inner = ReplaceAll(ItemStatements(groupText_), "SXY(0,0);", "");
   std::vector<std::string> lines = SplitLines(FormatStatementLines(inner));
-  GroupOrigin = lines.empty() ? std::string() : lines.front();
+  groupOrigin_ = lines.empty() ? std::string() : lines.front();
   std::string statements;
   for (size_t i = 1; i < lines.size(); ++i) statements += lines[i] + "\r\n";
   h_.Cmd.RunStatement("CLS(0)");
   items_.clear();
   (void)LoadStatementList(statements);  // a group's statements always fit
-  GroupChosen = false;
-  StatementField.clear();
-  Parameters.clear();
+  groupChosen_ = false;
+  statementField_.clear();
+  parameters_.clear();
   RunWithFrames();
   ListUpdated();
   Chosen();
@@ -329,19 +331,19 @@ void Designer::DesignGroup() {
 }
 
 std::optional<std::string> Designer::EndDesign() {
-  DesignDirty = false;
-  if (!GroupEditing) return ConsoleText();
+  designDirty_ = false;
+  if (!groupEditing_) return ConsoleText();
   // Items that are groups themselves go in without their brackets.
-  std::string text = GroupPrefix + GroupOrigin + ";";
+  std::string text = groupPrefix_ + groupOrigin_ + ";";
   for (const std::string& item : items_) text += ItemStatements(item) + ";";
-  text += "SXY(0,0);" + GroupSuffix;
+  text += "SXY(0,0);" + groupSuffix_;
   Record();
   items_.clear();
-  GroupEditing = false;
+  groupEditing_ = false;
   (void)LoadStatementList(text);  // no more items than before the group was opened
-  GroupChosen = false;
-  StatementField.clear();
-  Parameters.clear();
+  groupChosen_ = false;
+  statementField_.clear();
+  parameters_.clear();
   RunWithFrames();
   ListUpdated();
   Chosen();
@@ -358,102 +360,103 @@ void Designer::SwitchOrientation() {
 
 // ---- Mouse ---------------------------------------------------------------------------
 
-int Designer::MouseMove(int32_t x, int32_t y, bool leftDown) {
-  if (items_.empty()) return TAXclass::NoHit;
-  if (!Dragging) {
-    int found = -1, kind = TAXclass::NoHit;
-    if (ValidIndex(SelectedIndex) && (kind = boxes_[SelectedIndex].HitTest(x, y)) != TAXclass::NoHit)
-      found = SelectedIndex;
-    for (int i = ItemCount() - 1; i >= 0 && kind == TAXclass::NoHit; --i)
-      if ((kind = boxes_[i].HitTest(x, y)) != TAXclass::NoHit) found = i;
-    HoverIndex = found;
-    HitKind = kind;
-    if (kind == TAXclass::NoHit) return kind;
+FrameHit Designer::MouseMove(int32_t x, int32_t y, bool leftDown) {
+  if (items_.empty()) return FrameHit::None;
+  if (!dragging_) {
+    int found = -1;
+    FrameHit kind = FrameHit::None;
+    if (ValidIndex(selectedIndex_) && (kind = boxes_[selectedIndex_].HitTest(x, y)) != FrameHit::None)
+      found = selectedIndex_;
+    for (int i = ItemCount() - 1; i >= 0 && kind == FrameHit::None; --i)
+      if ((kind = boxes_[i].HitTest(x, y)) != FrameHit::None) found = i;
+    hoverIndex_ = found;
+    hitKind_ = kind;
+    if (kind == FrameHit::None) return kind;
   }
-  if (leftDown && !Dragging) {
+  if (leftDown && !dragging_) {
     StartDrag(x, y);
   } else if (leftDown) {
-    TAXclass& box = boxes_[SelectedIndex];
+    TAXclass& box = boxes_[selectedIndex_];
     for (const PixelRect& r : dragFrame_)
       for (int32_t py = std::max(0, r.Top); py < std::min(r.Bottom, backing_.Height()); ++py)
         for (int32_t px = std::max(0, r.Left); px < std::min(r.Right, backing_.Width()); ++px)
-          Picture.SetPixel(px, py, backing_.Pixel(px, py));
-    LastX = x;
-    LastY = y;
+          picture_.SetPixel(px, py, backing_.Pixel(px, py));
+    lastX_ = x;
+    lastY_ = y;
     MoveOrResize(x, y);
     box.Run(TAXclass::FrameOnly, h_.Cmd);
     std::vector<PixelRect> changed = dragFrame_;
     dragFrame_ = box.FrameRects();
     changed.insert(changed.end(), dragFrame_.begin(), dragFrame_.end());
     if (PictureChanged) PictureChanged(changed);
-  } else if (Dragging) {
+  } else if (dragging_) {
     EndDrag();
   }
-  return HitKind;
+  return hitKind_;
 }
 
 void Designer::StartDrag(int32_t x, int32_t y) {
   // The backing copy is the page with every frame but the dragged one; each
   // step puts back the pixels under the frame and draws it at its new place.
-  Choose(HoverIndex);
-  TAXclass& box = boxes_[SelectedIndex];
-  Picture.FillRect(0, 0, Picture.Width(), Picture.Height(), {});
+  Choose(hoverIndex_);
+  TAXclass& box = boxes_[selectedIndex_];
+  picture_.FillRect(0, 0, picture_.Width(), picture_.Height(), {});
   h_.Cmd.Display.SetOrigin(0, 0);
   for (int i = 0; i < ItemCount(); ++i)
-    boxes_[i].Run(i == SelectedIndex ? TAXclass::RunOnly : TAXclass::RunAndFrame, h_.Cmd);
-  backing_ = Picture;
+    boxes_[i].Run(i == selectedIndex_ ? TAXclass::RunOnly : TAXclass::RunAndFrame, h_.Cmd);
+  backing_ = picture_;
   box.Run(TAXclass::FrameOnly, h_.Cmd);
   dragFrame_ = box.FrameRects();
   Repainted();
-  Dragging = true;
-  LastX = x;
-  LastY = y;
-  if (HitKind == TAXclass::Inside) {
-    GrabDX = box.X1 - x;
-    GrabDY = box.Y1 - y;
-  } else if (HitKind == TAXclass::RightEdge) {
-    GrabDX = box.X2 - x;
+  dragging_ = true;
+  lastX_ = x;
+  lastY_ = y;
+  if (hitKind_ == FrameHit::Inside) {
+    grabDX_ = box.X1 - x;
+    grabDY_ = box.Y1 - y;
+  } else if (hitKind_ == FrameHit::RightEdge) {
+    grabDX_ = box.X2 - x;
   } else {
-    GrabDY = box.Y2 - y;
+    grabDY_ = box.Y2 - y;
   }
-  Trace.clear();
-  Trace.push_back(Gbk("从:") + Number(x) + ":" + Number(y) + "|" + Number(SelectedIndex));
-  Trace.push_back(Gbk("从K:") + Number(box.X1) + ":" + Number(box.Y1));
+  trace_.clear();
+  trace_.push_back(Gbk("从:") + Number(x) + ":" + Number(y) + "|" + Number(selectedIndex_));
+  trace_.push_back(Gbk("从K:") + Number(box.X1) + ":" + Number(box.Y1));
 }
 
 void Designer::MoveOrResize(int32_t px, int32_t py) {
-  TAXclass& box = boxes_[SelectedIndex];
-  if (HitKind == TAXclass::Inside) {
-    const int32_t x1 = std::max(0, px + GrabDX), y1 = std::max(0, py + GrabDY);
+  TAXclass& box = boxes_[selectedIndex_];
+  if (hitKind_ == FrameHit::Inside) {
+    const int32_t x1 = std::max(0, px + grabDX_), y1 = std::max(0, py + grabDY_);
     box.SetCorners(x1, y1, x1 + box.BoxWidth, y1 + box.BoxHeight);
-  } else if (HitKind == TAXclass::RightEdge) {
+  } else if (hitKind_ == FrameHit::RightEdge) {
     // A frame never turns inside out: its size would be written back as a
     // negative number, which no reader takes.
-    const int32_t v = px + GrabDX;
+    const int32_t v = px + grabDX_;
     if (v < DisplayWidth()) box.SetCorners(box.X1, box.Y1, std::max(v, box.X1 + 1), box.Y2);
-  } else if (HitKind == TAXclass::BottomEdge) {
-    const int32_t v = py + GrabDY;
+  } else if (hitKind_ == FrameHit::BottomEdge) {
+    const int32_t v = py + grabDY_;
     if (v < DisplayHeight()) box.SetCorners(box.X1, box.Y1, box.X2, std::max(v, box.Y1 + 1));
   }
 }
 
 void Designer::EndDrag() {
-  MoveOrResize(LastX, LastY);
-  Dragging = false;
+  MoveOrResize(lastX_, lastY_);
+  dragging_ = false;
   dragFrame_.clear();
-  TAXclass& box = boxes_[SelectedIndex];
-  Trace.push_back(Gbk("到:") + Number(LastX) + ":" + Number(LastY) + "|" + Number(SelectedIndex));
-  Trace.push_back(Gbk("到K:") + Number(box.X1) + ":" + Number(box.Y1));
-  Trace.push_back("X1:" + Number(box.X1) + "Y1:" + Number(box.Y1) + "x2:" + Number(box.X2) + "y2:" + Number(box.Y2) +
-                  "w:" + Number(box.BoxWidth) + "h:" + Number(box.BoxHeight));
-  Trace.push_back("tend:start");
-  WriteBack(HitKind != TAXclass::Inside);
-  Trace.push_back("tend");
-  Choose(SelectedIndex);
+  TAXclass& box = boxes_[selectedIndex_];
+  trace_.push_back(Gbk("到:") + Number(lastX_) + ":" + Number(lastY_) + "|" + Number(selectedIndex_));
+  trace_.push_back(Gbk("到K:") + Number(box.X1) + ":" + Number(box.Y1));
+  trace_.push_back("X1:" + Number(box.X1) + "Y1:" + Number(box.Y1) + "x2:" + Number(box.X2) + "y2:" + Number(box.Y2) +
+                   "w:" + Number(box.BoxWidth) + "h:" + Number(box.BoxHeight));
+  trace_.push_back("tend:start");
+  WriteBack(hitKind_ != FrameHit::Inside);
+  trace_.push_back("tend");
+  Choose(selectedIndex_);
 }
 
 void Designer::WriteBack(bool resized) {
-  TAXclass& box = boxes_[SelectedIndex];
+  TAXclass& box = boxes_[selectedIndex_];
   Tcmd& cmd = h_.Cmd;
   cmd.ReportLeft = box.X1;
   cmd.ReportRight = box.X2;
@@ -461,42 +464,42 @@ void Designer::WriteBack(bool resized) {
   cmd.ReportBottom = box.Y2;
   cmd.FrameWidth = box.BoxWidth;
   cmd.FrameHeight = box.BoxHeight;
-  const std::string text = RebuildFromBox(StatementName(items_[SelectedIndex]), Parameters, box, resized);
+  const std::string text = RebuildFromBox(StatementName(items_[selectedIndex_]), parameters_, box, resized);
   box.Statement = text;
-  if (text != items_[SelectedIndex]) {
+  if (text != items_[selectedIndex_]) {
     Record();
-    items_[SelectedIndex] = text;
+    items_[selectedIndex_] = text;
   }
 }
 
 void Designer::Click(bool statementFieldFocused) {
-  if (!ValidIndex(HoverIndex)) return;
-  Trace.push_back("click");
-  Choose(HoverIndex);
-  if (!statementFieldFocused) FocusState = 2;
+  if (!ValidIndex(hoverIndex_)) return;
+  trace_.push_back("click");
+  Choose(hoverIndex_);
+  if (!statementFieldFocused) focus_ = EditorFocus::ParameterEditor;
 }
 
 void Designer::Nudge(int32_t dx, int32_t dy) {
-  if (!ValidIndex(SelectedIndex) || EditIndex != SelectedIndex || MarkedIndex != SelectedIndex) return;
-  TAXclass& box = boxes_[SelectedIndex];
-  if (box.BoxKind == 3 || IsGroupItem(items_[SelectedIndex])) return;
+  if (!ValidIndex(selectedIndex_) || editIndex_ != selectedIndex_ || markedIndex_ != selectedIndex_) return;
+  TAXclass& box = boxes_[selectedIndex_];
+  if (box.BoxKind == 3 || IsGroupItem(items_[selectedIndex_])) return;
   const int32_t x1 = std::max(0, box.X1 + dx), y1 = std::max(0, box.Y1 + dy);
   box.SetCorners(x1, y1, x1 + box.BoxWidth, y1 + box.BoxHeight);
-  const std::string key = "nudge:" + Number(SelectedIndex);
-  const std::string text = RebuildFromBox(StatementName(items_[SelectedIndex]), Parameters, box, false);
+  const std::string key = "nudge:" + Number(selectedIndex_);
+  const std::string text = RebuildFromBox(StatementName(items_[selectedIndex_]), parameters_, box, false);
   box.Statement = text;
-  if (text != items_[SelectedIndex]) {
+  if (text != items_[selectedIndex_]) {
     Record(key);
-    items_[SelectedIndex] = text;
+    items_[selectedIndex_] = text;
   }
-  Choose(SelectedIndex);
+  Choose(selectedIndex_);
 }
 
 // ---- Undo and redo ----------------------------------------------------------------------
 
 Designer::Snapshot Designer::Take() const {
-  return {items_,     SelectedIndex, EditIndex,   MarkedIndex,        GroupEditing,      GroupPrefix,
-          GroupText, GroupOrigin,   GroupSuffix, h_.Rom.ScreenWidth, h_.Rom.ScreenHeight};
+  return {items_,     selectedIndex_, editIndex_,   markedIndex_,       groupEditing_,      groupPrefix_,
+          groupText_, groupOrigin_,   groupSuffix_, h_.Rom.ScreenWidth, h_.Rom.ScreenHeight};
 }
 
 void Designer::Record(const std::string& mergeKey) {
@@ -516,23 +519,23 @@ void Designer::Restore(const Snapshot& s) {
     SizePicture();
   }
   items_ = s.Items;
-  EditIndex = s.Edit;
+  editIndex_ = s.Edit;
   SelectBox(s.Selected);
-  SelectedIndex = s.Selected;
-  MarkedIndex = s.Marked;
-  GroupEditing = s.GroupEditing;
-  GroupPrefix = s.Prefix;
-  GroupText = s.Text;
-  GroupOrigin = s.Origin;
-  GroupSuffix = s.Suffix;
+  selectedIndex_ = s.Selected;
+  markedIndex_ = s.Marked;
+  groupEditing_ = s.GroupEditing;
+  groupPrefix_ = s.Prefix;
+  groupText_ = s.Text;
+  groupOrigin_ = s.Origin;
+  groupSuffix_ = s.Suffix;
   RunWithFrames();
-  if (ValidIndex(MarkedIndex)) {
-    Choose(MarkedIndex);
+  if (ValidIndex(markedIndex_)) {
+    Choose(markedIndex_);
   } else {
-    GroupChosen = false;
-    StatementField.clear();
-    SyntaxHelp.clear();
-    Parameters.clear();
+    groupChosen_ = false;
+    statementField_.clear();
+    syntaxHelp_.clear();
+    parameters_.clear();
     Chosen();
     ListUpdated();
   }
@@ -544,7 +547,7 @@ bool Designer::Redo() { return StepHistory(redo_, undo_); }
 
 // Goes back to the newest snapshot of `from`, keeping the present in `to`.
 bool Designer::StepHistory(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
-  if (from.empty() || Dragging) return false;
+  if (from.empty() || dragging_) return false;
   to.push_back(Take());
   const Snapshot s = std::move(from.back());
   from.pop_back();

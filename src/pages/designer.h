@@ -3,9 +3,10 @@
 // item), runs them on the interpreter onto its own picture with a labelled
 // frame around each statement's area, and turns mouse moves over the
 // picture into moved or resized frames whose statements are rebuilt. The
-// window mirrors the public texts and calls these operations; the hooks
-// below tell it what changed. Operations never show anything: those that
-// can be refused return a Status whose message the caller shows.
+// window shows what the accessors give and tells the model what the user
+// did through its operations; the hooks below tell it what changed.
+// Operations never show anything: those that can be refused return a Status
+// whose message the caller shows.
 //
 // Undo and redo: every change of the list (palette, copy, delete, clear,
 // reorder, statement and parameter edits, a whole drag, nudges, group edits,
@@ -48,32 +49,39 @@ class Designer {
   Designer(const Designer&) = delete;
   Designer& operator=(const Designer&) = delete;
 
+  // Which editor may change the chosen statement (FocusState).
+  enum class EditorFocus {
+    Idle = 0,             // neither: a choice, a lost focus, a picker's value
+    StatementField = 1,   // typing in the statement field rewrites the item
+    ParameterEditor = 2,  // a parameter row's value rewrites the item
+  };
+
   // ---- What the window shows (GBK texts) -------------------------------------
-  Surface Picture;  // the display as designed, frames and labels on top
+  // The display as designed, frames and labels on top.
+  const Surface& Picture() const { return picture_; }
   const std::vector<std::string>& Items() const { return items_; }
   int ItemCount() const { return static_cast<int>(items_.size()); }
   const TAXclass& Box(int i) const { return boxes_[static_cast<size_t>(i)]; }
   // The item carrying the marker (the one last chosen), -1 for none.
-  int MarkedIndex = -1;
-  std::string StatementField;        // "当前语句：" (cmdedit)
-  std::string SyntaxHelp;            // cmdms
-  std::string GroupField;            // yjz, while a group item is chosen
-  bool GroupChosen = false;          // the group box replaces the statement group
-  std::vector<ParameterRow> Parameters;  // the parameter editor's rows
-  std::vector<std::string> Trace;    // the hidden trace log
+  int MarkedIndex() const { return markedIndex_; }
+  const std::string& StatementField() const { return statementField_; }  // "当前语句：" (cmdedit)
+  const std::string& SyntaxHelp() const { return syntaxHelp_; }          // cmdms
+  const std::string& GroupField() const { return groupField_; }          // yjz, while a group item is chosen
+  bool GroupChosen() const { return groupChosen_; }                      // the group box replaces the statement group
+  const std::vector<ParameterRow>& Parameters() const { return parameters_; }  // the parameter editor's rows
+  const std::vector<std::string>& Trace() const { return trace_; }             // the hidden trace log
   std::string OrientationCaption() const;  // "切换竖屏" or "切换横屏"
 
   // ---- State -------------------------------------------------------------------
-  int SelectedIndex = 0;
-  int EditIndex = 0;
-  int FocusState = 0;  // 0 idle, 1 statement field focused, 2 parameter editing
-  int HoverIndex = -1;
-  int HitKind = 0;
-  bool Dragging = false;
-  int32_t GrabDX = 0, GrabDY = 0, LastX = 0, LastY = 0;
-  bool GroupEditing = false;
-  std::string GroupPrefix, GroupText, GroupOrigin, GroupSuffix;
-  bool DesignDirty = false;
+  int SelectedIndex() const { return selectedIndex_; }
+  EditorFocus FocusState() const { return focus_; }
+  int HoverIndex() const { return hoverIndex_; }  // the box under the mouse, -1 for none
+  FrameHit HitKind() const { return hitKind_; }   // what of it lies under the mouse
+  bool Dragging() const { return dragging_; }
+  bool GroupEditing() const { return groupEditing_; }
+  const std::string& GroupOrigin() const { return groupOrigin_; }
+  // A statement was shown for editing since the last import or end of design.
+  bool DesignDirty() const { return designDirty_; }
   int32_t DisplayWidth() const;
   int32_t DisplayHeight() const;
 
@@ -101,14 +109,19 @@ class Designer {
   bool SelectBox(int index);
   void ShowParameters();
 
-  // The statement field changed while it has the focus.
+  // The focus moved: the statement field or the parameter editor got it, or
+  // it left both for another control.
+  void StatementFieldFocused() { focus_ = EditorFocus::StatementField; }
+  void ParameterEditorFocused() { focus_ = EditorFocus::ParameterEditor; }
+  void EditorsLostFocus() { focus_ = EditorFocus::Idle; }
+  // The statement field changed; taken only while it has the focus.
   void EditStatement(std::string text);
-  // A parameter row's value changed (the editor has the focus).
+  // A parameter row's value changed; taken only while the editor has the focus.
   void SetParameter(int row, std::string value);
   // The picker a row opens: "c", "pic", "asc", "color", or empty.
   std::string PickerKind(int row) const;
   // A picker's choice for a row: the value written as if typed while the
-  // editor had the focus.
+  // editor had the focus; neither editor has it afterwards.
   void PickParameter(int row, int32_t value);
 
   Status AddFromPalette(std::string_view caption);  // a palette button
@@ -128,9 +141,9 @@ class Designer {
 
   void SwitchOrientation();  // hpsp
 
-  // Mouse on the picture, in display pixels. Returns the pointer to show:
-  // a TAXclass::Hit (0 arrow, 1 hand, 2 west-east, 3 north-south).
-  int MouseMove(int32_t x, int32_t y, bool leftDown);
+  // Mouse on the picture, in display pixels. Returns what the pointer is
+  // over (arrow for none, hand inside, resize arrows on an edge).
+  FrameHit MouseMove(int32_t x, int32_t y, bool leftDown);
   // A click on the picture; statementFieldFocused: cmdedit has the focus.
   void Click(bool statementFieldFocused);
   // Arrow keys: the chosen box moved by (dx, dy) as a drag would move it.
@@ -169,7 +182,27 @@ class Designer {
   bool ValidIndex(int i) const { return i >= 0 && i < ItemCount(); }
 
   DesignerHost h_;
+  Surface picture_;
   std::vector<std::string> items_;
+  int markedIndex_ = -1;
+  std::string statementField_, syntaxHelp_, groupField_;
+  bool groupChosen_ = false;
+  std::vector<ParameterRow> parameters_;
+  std::vector<std::string> trace_;
+
+  int selectedIndex_ = 0;
+  int editIndex_ = 0;  // the plain statement in the statement field and the parameter editor
+  EditorFocus focus_ = EditorFocus::Idle;
+  int hoverIndex_ = -1;
+  FrameHit hitKind_ = FrameHit::None;
+  bool dragging_ = false;
+  // The offsets between the grabbed edge and the mouse; the last position seen in a drag.
+  int32_t grabDX_ = 0, grabDY_ = 0, lastX_ = 0, lastY_ = 0;
+  // The page around the group being designed on its own.
+  bool groupEditing_ = false;
+  std::string groupPrefix_, groupText_, groupOrigin_, groupSuffix_;
+  bool designDirty_ = false;
+
   std::vector<TAXclass> boxes_;
   Surface backing_;  // the picture under the dragged frame
   std::vector<PixelRect> dragFrame_;

@@ -128,13 +128,14 @@ std::vector<PixelRect> TAXclass::FrameRects() const {
           {X1 + 1, Y1 + 1, X1 + 3 + kAdvance * static_cast<int32_t>(Label.size()), Y1 + 1 + LabelHeight}};
 }
 
-int TAXclass::HitTest(int32_t x, int32_t y) const {
-  if (BoxKind == 3) return NoHit;
-  if (X1 <= x && x < X2 - Margin && Y1 <= y && y < Y2 - Margin) return Inside;
+FrameHit TAXclass::HitTest(int32_t x, int32_t y) const {
+  if (BoxKind == 3) return FrameHit::None;
+  if (X1 <= x && x < X2 - Margin && Y1 <= y && y < Y2 - Margin) return FrameHit::Inside;
   if (X2 - Margin < x && x < X2 + Margin && Y1 <= y && y < Y2 && (BoxKind == 1 || BoxKind == 4 || BoxKind == 5))
-    return RightEdge;
-  if (Y2 - Margin < y && y < Y2 + Margin && X1 <= x && x < X2 && (BoxKind == 1 || BoxKind == 5)) return BottomEdge;
-  return NoHit;
+    return FrameHit::RightEdge;
+  if (Y2 - Margin < y && y < Y2 + Margin && X1 <= x && x < X2 && (BoxKind == 1 || BoxKind == 5))
+    return FrameHit::BottomEdge;
+  return FrameHit::None;
 }
 
 }  // namespace panelcraft

@@ -28,13 +28,20 @@ struct PixelRect {
 PixelRect DrawFrameLabel(Surface& surface, int32_t x, int32_t y, std::string_view text);
 constexpr int32_t LabelHeight = 9;
 
+// What part of a frame lies under the mouse (HitTest), which decides what a
+// drag from there does and the pointer shown.
+enum class FrameHit {
+  None = 0,        // no pickable frame: the default arrow
+  Inside = 1,      // inside, clear of the edges: a drag moves the frame (hand)
+  RightEdge = 2,   // a drag moves the right edge (west-east arrows)
+  BottomEdge = 3,  // a drag moves the bottom edge (north-south arrows)
+};
+
 class TAXclass {
  public:
   // Run modes: run the statement and draw the frame, the frame only, the
   // statement only.
   enum Mode { RunAndFrame = 0, FrameOnly = 1, RunOnly = 2 };
-  // HitTest results.
-  enum Hit { NoHit = 0, Inside = 1, RightEdge = 2, BottomEdge = 3 };
   static constexpr int32_t Margin = 5;
 
   int32_t X1 = 0, Y1 = 0, BoxWidth = 50, BoxHeight = 50, X2 = 50, Y2 = 50;
@@ -55,7 +62,9 @@ class TAXclass {
   // Mode 0 and 2 run the statement and take its reported area; 0 and 1 then
   // draw the frame. Nothing while the statement is empty.
   void Run(Mode mode, Tcmd& cmd);
-  int HitTest(int32_t x, int32_t y) const;
+  // Within Margin pixels of an edge counts as the edge, by the box kind:
+  // kinds 1 and 5 have both edges, 4 the right edge only, 2 none; 3 never hits.
+  FrameHit HitTest(int32_t x, int32_t y) const;
   // The pixels the frame and its label cover (for restoring them).
   std::vector<PixelRect> FrameRects() const;
   bool HasFrame() const { return BoxKind != 3 && !(X1 == -1 && X2 == -1); }

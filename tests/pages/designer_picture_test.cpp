@@ -50,22 +50,22 @@ TEST(DesignerPicture, DesignedPageMatchesItsReference) {
   const fs::path reference = fs::path(PANELCRAFT_PAGES_TEST_DATA) / "designer_page.ppm";
   const fs::path out = PANELCRAFT_PAGES_TEST_OUT;
   if (const char* update = std::getenv("PANELCRAFT_UPDATE_REFERENCES"); update && std::string(update) == "1") {
-    ASSERT_TRUE(WriteSurfacePicture(reference, d.Picture).Ok());
+    ASSERT_TRUE(WriteSurfacePicture(reference, d.Picture()).Ok());
   }
 
   const Result<std::string> bytes = LoadFileBytes(reference);
   Surface expected;
   if (!bytes || !DecodePpm(*bytes, expected)) {
-    (void)WriteSurfacePicture(out / "designer_page.actual.ppm", d.Picture);
+    (void)WriteSurfacePicture(out / "designer_page.actual.ppm", d.Picture());
     FAIL() << "no reference picture " << reference << "; the picture is in " << out / "designer_page.actual.ppm";
   }
-  ASSERT_EQ(expected.Width(), d.Picture.Width());
-  ASSERT_EQ(expected.Height(), d.Picture.Height());
+  ASSERT_EQ(expected.Width(), d.Picture().Width());
+  ASSERT_EQ(expected.Height(), d.Picture().Height());
   Surface difference(expected.Width(), expected.Height());
   int differing = 0;
   for (int y = 0; y < expected.Height(); ++y)
     for (int x = 0; x < expected.Width(); ++x) {
-      const SurfaceColour a = d.Picture.Pixel(x, y);
+      const SurfaceColour a = d.Picture().Pixel(x, y);
       if (a == expected.Pixel(x, y)) {
         difference.SetPixel(x, y, {static_cast<uint8_t>(a.Red / 4), static_cast<uint8_t>(a.Green / 4),
                                    static_cast<uint8_t>(a.Blue / 4)});
@@ -75,7 +75,7 @@ TEST(DesignerPicture, DesignedPageMatchesItsReference) {
       }
     }
   if (differing > 0) {
-    (void)WriteSurfacePicture(out / "designer_page.actual.ppm", d.Picture);
+    (void)WriteSurfacePicture(out / "designer_page.actual.ppm", d.Picture());
     (void)WriteSurfacePicture(out / "designer_page.diff.png", difference);
   }
   EXPECT_EQ(differing, 0) << "see " << out / "designer_page.diff.png";

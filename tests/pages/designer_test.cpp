@@ -69,13 +69,16 @@ TEST(DesignerStatements, ImportMakesItemsAndGroups) {
 TEST_F(DesignerTest, HitTestMarginsByKind) {
   TAXclass box;
   box.SetCorners(10, 10, 60, 40);
+  using enum FrameHit;
   struct Case {
-    int kind, x, y, hit;
+    int kind, x, y;
+    FrameHit hit;
   } cases[] = {
-      {1, 10, 10, 1}, {1, 54, 20, 1}, {1, 55, 20, 0}, {1, 56, 20, 2}, {1, 64, 20, 2}, {1, 65, 20, 0},
-      {1, 30, 34, 1}, {1, 30, 35, 0}, {1, 30, 36, 3}, {1, 30, 44, 3}, {1, 9, 20, 0},  {1, 60, 39, 2},
-      {2, 30, 20, 1}, {2, 58, 20, 0}, {2, 30, 38, 0}, {3, 30, 20, 0}, {4, 58, 20, 2}, {4, 30, 38, 0},
-      {5, 58, 20, 2}, {5, 30, 38, 3},
+      {1, 10, 10, Inside},     {1, 54, 20, Inside},     {1, 55, 20, None},      {1, 56, 20, RightEdge},
+      {1, 64, 20, RightEdge},  {1, 65, 20, None},       {1, 30, 34, Inside},    {1, 30, 35, None},
+      {1, 30, 36, BottomEdge}, {1, 30, 44, BottomEdge}, {1, 9, 20, None},       {1, 60, 39, RightEdge},
+      {2, 30, 20, Inside},     {2, 58, 20, None},       {2, 30, 38, None},      {3, 30, 20, None},
+      {4, 58, 20, RightEdge},  {4, 30, 38, None},       {5, 58, 20, RightEdge}, {5, 30, 38, BottomEdge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at " << c.x << "," << c.y);
@@ -99,7 +102,7 @@ TEST_F(DesignerTest, BoxKindsAndLabels) {
 TEST_F(DesignerTest, FramesAndLabelsAreDrawn) {
   Import("BOXF(0,0,320,240,2);BOX(10,20,60,50,1);CBOX(100,100,150,150,5,3);");
   d->Choose(2);
-  const Surface& p = d->Picture;
+  const Surface& p = d->Picture();
   EXPECT_EQ(p.Pixel(10, 20), kWhite) << "frame of an unchosen statement";
   EXPECT_EQ(p.Pixel(60, 50), kWhite);
   EXPECT_EQ(p.Pixel(150, 125), kRed) << "frame of the chosen statement";
@@ -109,19 +112,19 @@ TEST_F(DesignerTest, FramesAndLabelsAreDrawn) {
 
 TEST_F(DesignerTest, DragMovesAndEndsWithTheLastPositionSeen) {
   Import("BOX(10,10,60,40,1);");
-  EXPECT_EQ(d->MouseMove(20, 20, false), TAXclass::Inside);
+  EXPECT_EQ(d->MouseMove(20, 20, false), FrameHit::Inside);
   Drag({{25, 25}, {35, 30}}, {200, 200});
   EXPECT_EQ(d->Items(), Items{"BOX(20,15,70,45,1)"});
-  EXPECT_FALSE(d->Dragging);
-  EXPECT_EQ(d->Trace, (Items{Gbk("从:25:25|0"), Gbk("从K:10:10"), Gbk("到:35:30|0"), Gbk("到K:20:15"),
-                             "X1:20Y1:15x2:70y2:45w:50h:30", "tend:start", "tend", Gbk("use：0")}));
+  EXPECT_FALSE(d->Dragging());
+  EXPECT_EQ(d->Trace(), (Items{Gbk("从:25:25|0"), Gbk("从K:10:10"), Gbk("到:35:30|0"), Gbk("到K:20:15"),
+                               "X1:20Y1:15x2:70y2:45w:50h:30", "tend:start", "tend", Gbk("use：0")}));
 }
 
 TEST_F(DesignerTest, ReleaseWithoutMovingKeepsTheDragOpen) {
   Import("BOX(10,10,60,40,1);");
   d->MouseMove(20, 20, true);
   d->MouseMove(30, 20, true);
-  EXPECT_TRUE(d->Dragging) << "no move with the button up yet";
+  EXPECT_TRUE(d->Dragging()) << "no move with the button up yet";
   d->MouseMove(90, 90, false);
   EXPECT_EQ(d->Items(), Items{"BOX(20,10,70,40,1)"});
   // A drag that ends without a step stays where it was, not at the last
@@ -213,22 +216,22 @@ TEST(DesignerStatements, ParameterRowsAndRebuilds) {
 TEST_F(DesignerTest, ParameterEditsNeedTheEditorsFocus) {
   Import("DS12(0,0,'x',1);Q128;");
   d->Choose(0);
-  EXPECT_TRUE(d->DesignDirty);
+  EXPECT_TRUE(d->DesignDirty());
   d->SetParameter(0, "7");
   EXPECT_EQ(d->Items()[0], "DS12(0,0,'x',1)") << "FocusState is 0 after a choice";
-  d->FocusState = 2;
+  d->ParameterEditorFocused();
   d->SetParameter(0, "7");
   d->SetParameter(4, "100");
   d->SetParameter(2, "it's");
   EXPECT_EQ(d->Items()[0], "DS12(7,0,'it\\'s',1,100)");
-  EXPECT_EQ(d->StatementField, d->Items()[0]);
+  EXPECT_EQ(d->StatementField(), d->Items()[0]);
   EXPECT_EQ(d->PickerKind(3), "c");
   EXPECT_EQ(d->PickerKind(2), "");
   d->PickParameter(3, 12);
   EXPECT_EQ(d->Items()[0], "DS12(7,0,'it\\'s',12,100)");
-  EXPECT_EQ(d->FocusState, 0);
+  EXPECT_EQ(d->FocusState(), Designer::EditorFocus::Idle);
   d->Choose(1);
-  d->FocusState = 2;
+  d->ParameterEditorFocused();
   d->SetParameter(0, "40");
   EXPECT_EQ(d->Items()[1], "Q40") << "in the form the parser reads";
   EXPECT_EQ(StatementName(d->Items()[1]), "Qn");
@@ -239,26 +242,26 @@ TEST_F(DesignerTest, StatementFieldEditsWhileFocused) {
   d->Choose(0);
   d->EditStatement("BOX(2,2,9,9,1)");
   EXPECT_EQ(d->Items()[0], "BOX(1,1,5,5,1)");
-  d->FocusState = 1;
+  d->StatementFieldFocused();
   d->EditStatement("BOX(2,2,9,9,1)");
   EXPECT_EQ(d->Items()[0], "BOX(2,2,9,9,1)");
-  EXPECT_EQ(d->Parameters[2].Value, "9");
+  EXPECT_EQ(d->Parameters()[2].Value, "9");
 }
 
 TEST_F(DesignerTest, ClickChoosesTheFrameUnderTheMouse) {
   Import("BOX(0,0,100,100,1);BOX(20,20,40,40,2);BOX(25,25,45,45,3);");
   d->MouseMove(30, 30, false);
-  EXPECT_EQ(d->HoverIndex, 0) << "the chosen box (item 0 after an import) is tested first";
+  EXPECT_EQ(d->HoverIndex(), 0) << "the chosen box (item 0 after an import) is tested first";
   d->Click(false);
-  EXPECT_EQ(d->SelectedIndex, 0);
-  EXPECT_EQ(d->FocusState, 2);
+  EXPECT_EQ(d->SelectedIndex(), 0);
+  EXPECT_EQ(d->FocusState(), Designer::EditorFocus::ParameterEditor);
   d->Choose(1);
   d->MouseMove(42, 42, false);
-  EXPECT_EQ(d->HoverIndex, 2) << "then the items from the last";
-  EXPECT_EQ(d->HitKind, TAXclass::RightEdge);
+  EXPECT_EQ(d->HoverIndex(), 2) << "then the items from the last";
+  EXPECT_EQ(d->HitKind(), FrameHit::RightEdge);
   d->Click(true);
-  EXPECT_EQ(d->SelectedIndex, 2);
-  EXPECT_EQ(d->FocusState, 0);
+  EXPECT_EQ(d->SelectedIndex(), 2);
+  EXPECT_EQ(d->FocusState(), Designer::EditorFocus::Idle);
 }
 
 TEST_F(DesignerTest, GroupDesignRoundTrip) {
@@ -266,23 +269,23 @@ TEST_F(DesignerTest, GroupDesignRoundTrip) {
   ASSERT_EQ(d->Items(), (Items{"CLS(0)", "[SXY(10,20);BOX(0,0,20,20,1);DS12(1,1,'g',1);SXY(0,0);]",
                                "BOX(5,5,9,9,2)"}));
   d->Choose(1);
-  EXPECT_TRUE(d->GroupChosen);
-  EXPECT_EQ(d->GroupField, "SXY(10,20);\r\nBOX(0,0,20,20,1);\r\nDS12(1,1,'g',1);\r\nSXY(0,0);\r\n");
-  EXPECT_TRUE(d->Parameters.empty());
+  EXPECT_TRUE(d->GroupChosen());
+  EXPECT_EQ(d->GroupField(), "SXY(10,20);\r\nBOX(0,0,20,20,1);\r\nDS12(1,1,'g',1);\r\nSXY(0,0);\r\n");
+  EXPECT_TRUE(d->Parameters().empty());
   d->DesignGroup();
-  ASSERT_TRUE(d->GroupEditing);
+  ASSERT_TRUE(d->GroupEditing());
   EXPECT_EQ(d->Items(), (Items{"BOX(0,0,20,20,1)", "DS12(1,1,'g',1)"}));
-  EXPECT_EQ(d->GroupOrigin, "SXY(10,20);");
+  EXPECT_EQ(d->GroupOrigin(), "SXY(10,20);");
   EXPECT_EQ(d->Box(0).X1, 0) << "drawn in the group's own coordinates";
   d->MouseMove(12, 14, false);
   Drag({{12, 14}, {15, 15}}, {0, 0});
   EXPECT_EQ(d->EndDesign(), std::nullopt);
-  EXPECT_FALSE(d->GroupEditing);
+  EXPECT_FALSE(d->GroupEditing());
   EXPECT_EQ(d->Items(), (Items{"CLS(0)", "[SXY(10,20);BOX(3,1,23,21,1);DS12(1,1,'g',1);SXY(0,0);]",
                                "BOX(5,5,9,9,2)"}));
   EXPECT_EQ(d->EndDesign(),
             "CLS(0);\r\nSXY(10,20);BOX(3,1,23,21,1);DS12(1,1,'g',1);SXY(0,0);;\r\nBOX(5,5,9,9,2);\r\n");
-  EXPECT_FALSE(d->DesignDirty);
+  EXPECT_FALSE(d->DesignDirty());
 }
 
 TEST_F(DesignerTest, GroupsInsideADesignedGroupComeBackWhole) {
@@ -313,7 +316,7 @@ TEST_F(DesignerTest, ListToolsAndTheDeletionGuard) {
   d->Choose(1);
   ASSERT_TRUE(d->CopyCurrent().Ok());
   EXPECT_EQ(d->Items(), (Items{"BOX(1,1,5,5,1)", "BOX(2,2,6,6,1)", "BOX(2,2,6,6,1)", "BOX(3,3,7,7,1)"}));
-  EXPECT_EQ(d->SelectedIndex, 2);
+  EXPECT_EQ(d->SelectedIndex(), 2);
   d->DeleteCurrent();
   d->DeleteCurrent();
   EXPECT_EQ(d->Items(), (Items{"BOX(1,1,5,5,1)", "BOX(2,2,6,6,1)", "BOX(3,3,7,7,1)"}))
@@ -321,12 +324,12 @@ TEST_F(DesignerTest, ListToolsAndTheDeletionGuard) {
   d->Choose(0);
   d->MoveItem(0, 2);
   EXPECT_EQ(d->Items(), (Items{"BOX(2,2,6,6,1)", "BOX(3,3,7,7,1)", "BOX(1,1,5,5,1)"}));
-  EXPECT_EQ(d->MarkedIndex, 2) << "the marker moves with its item";
-  EXPECT_EQ(d->SelectedIndex, 2);
+  EXPECT_EQ(d->MarkedIndex(), 2) << "the marker moves with its item";
+  EXPECT_EQ(d->SelectedIndex(), 2);
   EXPECT_EQ(d->ConsoleText(), "BOX(2,2,6,6,1);\r\nBOX(3,3,7,7,1);\r\nBOX(1,1,5,5,1);\r\n");
   d->ClearAll();
   EXPECT_TRUE(d->Items().empty());
-  EXPECT_TRUE(d->StatementField.empty());
+  EXPECT_TRUE(d->StatementField().empty());
 }
 
 TEST_F(DesignerTest, PaletteAddsTheDefaultStatement) {
@@ -334,8 +337,8 @@ TEST_F(DesignerTest, PaletteAddsTheDefaultStatement) {
   ASSERT_TRUE(d->AddFromPalette(Gbk("显示图标:ICON")).Ok());
   ASSERT_TRUE(d->AddFromPalette(Gbk("没有:NONE")).Ok());
   EXPECT_EQ(d->Items(), (Items{"BOX(0,0,100,100,1)", "ICON(0,0,10,11,1,0)"}));
-  EXPECT_EQ(d->MarkedIndex, 1);
-  EXPECT_EQ(d->Trace.front(), Gbk("空心方框:BOX"));
+  EXPECT_EQ(d->MarkedIndex(), 1);
+  EXPECT_EQ(d->Trace().front(), Gbk("空心方框:BOX"));
 }
 
 TEST_F(DesignerTest, TheListStopsAtItsLimit) {
@@ -360,28 +363,28 @@ TEST_F(DesignerTest, OrientationSwitch) {
   d->SwitchOrientation();
   EXPECT_EQ(rom->ScreenWidth, 240);
   EXPECT_EQ(rom->ScreenHeight, 320);
-  EXPECT_EQ(d->Picture.Width(), 240);
-  EXPECT_EQ(d->Picture.Height(), 320);
+  EXPECT_EQ(d->Picture().Width(), 240);
+  EXPECT_EQ(d->Picture().Height(), 320);
   EXPECT_EQ(d->DisplayWidth(), 240);
   EXPECT_EQ(d->OrientationCaption(), Gbk("切换横屏"));
   EXPECT_EQ(refreshes, 1);
   EXPECT_TRUE(d->Undo());
   EXPECT_EQ(rom->ScreenWidth, 320);
-  EXPECT_EQ(d->Picture.Width(), 320);
+  EXPECT_EQ(d->Picture().Width(), 320);
 }
 
 TEST_F(DesignerTest, ActivationWithoutAResolutionKeepsThePicture) {
   rom->ScreenWidth = rom->ScreenHeight = 0;
   Designer other(DesignerHost{cmd, *rom, nullptr});
   other.Activate();
-  EXPECT_EQ(other.Picture.Width(), 0);
+  EXPECT_EQ(other.Picture().Width(), 0);
 }
 
 TEST_F(DesignerTest, ADragStepRedrawsOnlyTheFrame) {
   Import("CLS(3);BOX(10,10,60,40,2);PL(0,0,319,239,5);");
   d->MouseMove(20, 20, false);
   d->MouseMove(20, 20, true);
-  const Surface before = d->Picture;
+  const Surface before = d->Picture();
   std::vector<PixelRect> changed;
   d->PictureChanged = [&](const std::vector<PixelRect>& rects) { changed = rects; };
   d->MouseMove(120, 100, true);
@@ -394,10 +397,10 @@ TEST_F(DesignerTest, ADragStepRedrawsOnlyTheFrame) {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x)
       if (!inChanged(x, y)) {
-        ASSERT_EQ(d->Picture.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+        ASSERT_EQ(d->Picture().Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
       }
-  EXPECT_EQ(d->Picture.Pixel(110, 90), kRed) << "the frame at its new place";
-  EXPECT_EQ(d->Picture.Pixel(60, 25), cmd.Display.P(2)) << "the box without a frame at the old place";
+  EXPECT_EQ(d->Picture().Pixel(110, 90), kRed) << "the frame at its new place";
+  EXPECT_EQ(d->Picture().Pixel(60, 25), cmd.Display.P(2)) << "the box without a frame at the old place";
 }
 
 TEST_F(DesignerTest, NudgeMovesAsADragWould) {
@@ -423,7 +426,7 @@ TEST_F(DesignerTest, UndoAndRedoEveryChange) {
   mark();
   ASSERT_TRUE(d->AddFromPalette(Gbk("空心方框:BOX")).Ok());
   mark();
-  d->FocusState = 2;
+  d->ParameterEditorFocused();
   d->SetParameter(4, "9");
   d->SetParameter(4, "12");  // one row edited twice: one step
   mark();

@@ -1,8 +1,9 @@
 // The designer window and the pickers on the offscreen platform: a page from
 // the console dragged, resized and edited on the picture (at 1x and 2x), the
 // palette, the parameter editor with a picker, arrow keys, undo and redo,
-// the end of design back into the console, the back button's question, and
-// each picker's value and its Cancel rule.
+// which editor the focus lets write, the end of design back into the
+// console, the back button's question, and each picker's value and its
+// Cancel rule.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -111,11 +112,11 @@ class DesignerWindowTest : public QObject {
     console->findChild<QPushButton*>("Button3")->click();
     QCOMPARE(Front(), QString("editcmd"));
     QCOMPARE(ListTexts(), (QStringList{"BOX(10,10,60,40,1)", "CPIC(100,100,1,0,0,40,30)"}));
-    QCOMPARE(designer_->Model.Picture.Width(), 320);
+    QCOMPARE(designer_->Model.Picture().Width(), 320);
 
     // The frame is taken where the button went down.
     Drag({At(20, 20), At(25, 22), At(40, 35)});
-    QVERIFY(!designer_->Model.Dragging);
+    QVERIFY(!designer_->Model.Dragging());
     QCOMPARE(ListTexts().value(0), QString("BOX(30,25,80,55,1)"));
     QCOMPARE(designer_->findChild<QLineEdit*>("cmdedit")->text(), QString("BOX(30,25,80,55,1)"));
     // The right edge, at 2x: widget distances are halved back to display pixels.
@@ -136,7 +137,7 @@ class DesignerWindowTest : public QObject {
   void clickArrowKeysUndoAndRedo() {
     ImportFromConsole("BOX(10,10,60,40,1);");
     QTest::mouseClick(Canvas(), Qt::LeftButton, Qt::NoModifier, At(20, 20));
-    QCOMPARE(designer_->Model.MarkedIndex, 0);
+    QCOMPARE(designer_->Model.MarkedIndex(), 0);
     f_->Area.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f_->Area));
     Canvas()->setFocus();
@@ -203,8 +204,28 @@ class DesignerWindowTest : public QObject {
     orientation->click();
     QCOMPARE(orientation->text(), QString("切换横屏"));
     QCOMPARE(g_->Rom.ScreenWidth, 240);
-    QCOMPARE(designer_->Model.Picture.Height(), 320);
+    QCOMPARE(designer_->Model.Picture().Height(), 320);
     QCOMPARE(Canvas()->minimumSize(), QSize(240, 320));
+  }
+
+  void theFocusDecidesWhichEditorWrites() {
+    using Focus = Designer::EditorFocus;
+    ImportFromConsole("BOX(10,10,60,40,1);");
+    designer_->Model.Choose(0);
+    f_->Area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f_->Area));
+    auto* field = designer_->findChild<QLineEdit*>("cmdedit");
+    auto* table = designer_->findChild<QTableWidget*>("ve");
+    const struct {
+      QWidget* focused;
+      Focus state;
+    } steps[] = {{field, Focus::StatementField},  {table, Focus::ParameterEditor}, {Canvas(), Focus::Idle},
+                 {table, Focus::ParameterEditor}, {field, Focus::StatementField},  {Canvas(), Focus::Idle}};
+    for (const auto& step : steps) {
+      step.focused->setFocus();
+      QTRY_VERIFY(step.focused->hasFocus());
+      QCOMPARE(designer_->Model.FocusState(), step.state);
+    }
   }
 
   void backButtonAsksWhileTheDesignIsDirty() {

@@ -37,7 +37,7 @@ void DesignerCanvas::SetZoom(int zoom) {
 }
 
 QRect DesignerCanvas::PictureRect() const {
-  const QSize size(d_.Picture.Width() * zoom_, d_.Picture.Height() * zoom_);
+  const QSize size(d_.Picture().Width() * zoom_, d_.Picture().Height() * zoom_);
   // Centred, never left of or above the panel's corner.
   return QRect(QPoint(std::max(0, (width() - size.width()) / 2), std::max(0, (height() - size.height()) / 2)), size);
 }
@@ -48,18 +48,18 @@ QPoint DesignerCanvas::ToDisplay(QPoint position) const {
 }
 
 QSize DesignerCanvas::sizeHint() const {
-  return QSize(d_.Picture.Width() * zoom_ + 16, d_.Picture.Height() * zoom_ + 16).expandedTo(QSize(336, 256));
+  return QSize(d_.Picture().Width() * zoom_ + 16, d_.Picture().Height() * zoom_ + 16).expandedTo(QSize(336, 256));
 }
 
 void DesignerCanvas::FitSize() {
   // At least the picture: a panel too small for it scrolls.
-  const QSize size(d_.Picture.Width() * zoom_, d_.Picture.Height() * zoom_);
+  const QSize size(d_.Picture().Width() * zoom_, d_.Picture().Height() * zoom_);
   if (minimumSize() != size) setMinimumSize(size);
   updateGeometry();
 }
 
 void DesignerCanvas::PictureChanged(const std::vector<PixelRect>& rects) {
-  if (minimumSize() != QSize(d_.Picture.Width() * zoom_, d_.Picture.Height() * zoom_)) FitSize();
+  if (minimumSize() != QSize(d_.Picture().Width() * zoom_, d_.Picture().Height() * zoom_)) FitSize();
   const QRect picture = PictureRect();
   for (const PixelRect& r : rects) {
     if (r.Empty()) continue;
@@ -76,7 +76,7 @@ void DesignerCanvas::paintEvent(QPaintEvent* event) {
   const QColor grey(128, 128, 128);
   // The panel around the picture.
   for (const QRect& r : (QRegion(dirty) - QRegion(picture))) p.fillRect(r, grey);
-  const Surface& s = d_.Picture;
+  const Surface& s = d_.Picture();
   if (s.Pixels().empty()) return;
   const QRect exposed = dirty & picture;
   if (exposed.isEmpty()) return;
@@ -93,23 +93,34 @@ void DesignerCanvas::paintEvent(QPaintEvent* event) {
   p.drawImage(target, image, source);
 }
 
-void DesignerCanvas::Pointer(int hit) {
-  static const Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::PointingHandCursor, Qt::SizeHorCursor,
-                                           Qt::SizeVerCursor};
-  setCursor(shapes[std::clamp(hit, 0, 3)]);
+void DesignerCanvas::Pointer(FrameHit hit) {
+  switch (hit) {
+    case FrameHit::Inside:
+      setCursor(Qt::PointingHandCursor);
+      break;
+    case FrameHit::RightEdge:
+      setCursor(Qt::SizeHorCursor);
+      break;
+    case FrameHit::BottomEdge:
+      setCursor(Qt::SizeVerCursor);
+      break;
+    case FrameHit::None:
+      setCursor(Qt::ArrowCursor);
+      break;
+  }
 }
 
 void DesignerCanvas::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = ToDisplay(event->position().toPoint());
   const bool down = event->buttons() & Qt::LeftButton;
-  if (down && pressed_ && !d_.Dragging) {
+  if (down && pressed_ && !d_.Dragging()) {
     // The drag takes hold where the button went down, so a quick first move
     // off a frame's edge still grabs that edge.
     d_.MouseMove(pressAt_.x(), pressAt_.y(), true);
   }
   pressed_ = false;
   Pointer(d_.MouseMove(at.x(), at.y(), down));
-  if (down && d_.Dragging) dragged_ = true;
+  if (down && d_.Dragging()) dragged_ = true;
 }
 
 void DesignerCanvas::mousePressEvent(QMouseEvent* event) {
@@ -118,7 +129,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   // The box under the pointer as it is now: a press may come without a move.
   const QPoint at = ToDisplay(event->position().toPoint());
-  if (!d_.Dragging) Pointer(d_.MouseMove(at.x(), at.y(), false));
+  if (!d_.Dragging()) Pointer(d_.MouseMove(at.x(), at.y(), false));
   pressed_ = true;
   pressAt_ = at;
 }
@@ -127,7 +138,7 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   pressed_ = false;
   const QPoint at = ToDisplay(event->position().toPoint());
-  if (d_.Dragging) {
+  if (d_.Dragging()) {
     // The first move with the button up ends the drag at the last position
     // seen; the release is that move.
     Pointer(d_.MouseMove(at.x(), at.y(), false));
@@ -160,9 +171,9 @@ void DesignerCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void DesignerCanvas::Describe() {
-  QString text = QString("%1 x %2, %3x").arg(d_.Picture.Width()).arg(d_.Picture.Height()).arg(zoom_);
-  if (d_.MarkedIndex >= 0 && d_.MarkedIndex < d_.ItemCount())
-    text += ", " + FromGbk(d_.Items()[static_cast<size_t>(d_.MarkedIndex)]).left(60);
+  QString text = QString("%1 x %2, %3x").arg(d_.Picture().Width()).arg(d_.Picture().Height()).arg(zoom_);
+  if (d_.MarkedIndex() >= 0 && d_.MarkedIndex() < d_.ItemCount())
+    text += ", " + FromGbk(d_.Items()[static_cast<size_t>(d_.MarkedIndex())]).left(60);
   if (accessibleDescription() == text) return;
   setAccessibleDescription(text);
   QAccessibleEvent changed(this, QAccessible::DescriptionChanged);

@@ -50,7 +50,7 @@ class DesignerCanvas : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Pointer(int hit);
+  void Pointer(FrameHit hit);
   void Describe();
   Designer& d_;
   int zoom_ = 1;

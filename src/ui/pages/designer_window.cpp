@@ -70,11 +70,11 @@ DesignerWindow::DesignerWindow(Workbench& bench, QWidget* parent)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     auto inEditor = [this](QWidget* w) { return w && (w == parameters_ || parameters_->isAncestorOf(w)); };
     if (now && now == statement_) {
-      Model.FocusState = 1;
+      Model.StatementFieldFocused();
     } else if (inEditor(now)) {
-      Model.FocusState = 2;
+      Model.ParameterEditorFocused();
     } else if (old && (old == statement_ || inEditor(old))) {
-      Model.FocusState = 0;
+      Model.EditorsLostFocus();
     }
   });
 
@@ -91,7 +91,7 @@ DesignerWindow::DesignerWindow(Workbench& bench, QWidget* parent)
 
   connect(&bench, &Workbench::DesignerImportRequested, this, &DesignerWindow::ImportFromConsole);
   bench.Nav.ConfirmLeave = [this] {
-    if (bench_.Nav.CurrentChild != "editcmd" || !Model.DesignDirty) return true;
+    if (bench_.Nav.CurrentChild != "editcmd" || !Model.DesignDirty()) return true;
     return bench_.Messages.Ask(
         Gbk("是否放弃已经编辑的页面语句？(使用结束设计，可将设计语句存入串口命令发送区)"));
   };
@@ -132,8 +132,9 @@ QWidget* DesignerWindow::BuildCentre() {
   help_->setAccessibleName("语法描述");
   statementColumn->addWidget(statement_);
   statementColumn->addWidget(help_, 1);
+  // Text the user edits is typed in the field, whatever focus the platform reported.
   connect(statement_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    Model.FocusState = 1;
+    Model.StatementFieldFocused();
     Model.EditStatement(ToGbk(text));
   });
 
@@ -264,7 +265,7 @@ QWidget* DesignerWindow::BuildRight() {
   column->addWidget(parameters_, 2);
   connect(parameters_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (updating_ || item->column() != 1) return;
-    Model.FocusState = 2;
+    Model.ParameterEditorFocused();
     Model.SetParameter(item->row(), ToGbk(item->text()));
   });
   return right;
@@ -316,9 +317,9 @@ void DesignerWindow::ShowList() {
     for (const std::string& item : Model.Items()) list_->addItem(FromGbk(item));
   }
   const QIcon marker = style()->standardIcon(QStyle::SP_MediaPlay);
-  for (int i = 0; i < n; ++i) list_->item(i)->setIcon(i == Model.MarkedIndex ? marker : QIcon());
-  if (Model.MarkedIndex >= 0 && Model.MarkedIndex < n) {
-    list_->setCurrentRow(Model.MarkedIndex);
+  for (int i = 0; i < n; ++i) list_->item(i)->setIcon(i == Model.MarkedIndex() ? marker : QIcon());
+  if (Model.MarkedIndex() >= 0 && Model.MarkedIndex() < n) {
+    list_->setCurrentRow(Model.MarkedIndex());
   } else {
     list_->clearSelection();
   }
@@ -327,15 +328,15 @@ void DesignerWindow::ShowList() {
 
 void DesignerWindow::ShowChoice() {
   updating_ = true;
-  choice_->setCurrentIndex(Model.GroupChosen ? 1 : 0);
-  const QString statement = FromGbk(Model.StatementField);
+  choice_->setCurrentIndex(Model.GroupChosen() ? 1 : 0);
+  const QString statement = FromGbk(Model.StatementField());
   if (statement_->text() != statement) statement_->setText(statement);
-  const QString help = FromGbk(Model.SyntaxHelp);
+  const QString help = FromGbk(Model.SyntaxHelp());
   if (help_->toPlainText() != help) help_->setPlainText(help);
-  const QString group = FromGbk(Model.GroupField);
+  const QString group = FromGbk(Model.GroupField());
   if (group_->toPlainText() != group) group_->setPlainText(group);
 
-  const auto& rows = Model.Parameters;
+  const auto& rows = Model.Parameters();
   bool sameRows = parameters_->rowCount() == static_cast<int>(rows.size());
   for (int r = 0; sameRows && r < parameters_->rowCount(); ++r)
     sameRows = parameters_->item(r, 0)->text() == FromGbk(rows[static_cast<size_t>(r)].Name);
@@ -358,7 +359,8 @@ void DesignerWindow::ShowChoice() {
         const std::optional<int32_t> value = RunPicker(kind);
         if (!value) return;
         if (kind == "color") {
-          Model.FocusState = 2;
+          // The colour dialog's value is taken like one typed into the row.
+          Model.ParameterEditorFocused();
           Model.SetParameter(r, std::to_string(*value));
         } else {
           Model.PickParameter(r, *value);

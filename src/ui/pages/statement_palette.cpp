@@ -120,9 +120,4 @@ void StatementPalette::SetExpanded(int slot, bool expanded) {
   items->setVisible(expanded);
 }
 
-bool StatementPalette::Expanded(int slot) const {
-  const auto* items = findChild<QWidget*>(QString("items%1").arg(slot));
-  return items && !items->isHidden();
-}
-
 }  // namespace panelcraft::ui

@@ -19,7 +19,6 @@ class StatementPalette : public QScrollArea {
   explicit StatementPalette(const Tcmd& cmd, QWidget* parent = nullptr);
   // Opens or closes category slot i.
   void SetExpanded(int slot, bool expanded);
-  bool Expanded(int slot) const;
 
  signals:
   // A statement button: its caption (label, ":", name) in GBK.
