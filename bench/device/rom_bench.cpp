@@ -74,7 +74,7 @@ void BuildImage(benchmark::State& state) {
   input.Store = &p.store;
   for (auto _ : state) {
     const auto report = rom.BuildImage(input);
-    if (!report.Ok) state.SkipWithError("build failed");
+    if (!report.Ok()) state.SkipWithError("build failed");
     benchmark::DoNotOptimize(rom.Image.data());
   }
 }

@@ -100,7 +100,7 @@ void Upload1MB(benchmark::State& state) {
     for (auto _ : state) {
       port.Sent = port.Received_ = 0;
       const Upload::Report report = upload.RunRange(g.Rom, kFirstSector * 16, kSectors * 16, false, sink, stop);
-      if (!report.Completed || report.Counts.Sent != kSectors) state.SkipWithError("upload failed");
+      if (!report.Ok() || report.Counts.Sent != kSectors) state.SkipWithError("upload failed");
     }
     const uint64_t wire = port.Sent + port.Received_;
     gLowerBoundSeconds = static_cast<double>(wire) * 10 / kBaud;

@@ -86,7 +86,7 @@ void CardWriteAndVerify(benchmark::State& state) {
     JobSink sink;
     const StopFlag stop{false};
     const CardReport report = RunCardJob(job, **device, sink, stop);
-    if (!report.Outcome) state.SkipWithError(report.Outcome.Message().c_str());
+    if (!report.Ok()) state.SkipWithError(report.Reason.c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDataBytes));
 }

@@ -96,9 +96,9 @@ Trom::BuildInput Tglobal::BuildInputs() const {
 
 bool Tglobal::RebuildImage() {
   const Trom::BuildReport report = Rom.BuildImage(BuildInputs());
-  LastBuildOk = report.Ok;
+  LastBuildOk = report.Ok();
   for (const std::string& message : report.Messages) Messages.Show(message);
-  return report.Ok;
+  return report.Ok();
 }
 
 }  // namespace panelcraft

@@ -133,6 +133,21 @@ Result<UploadInput> PrepareUpload(Tglobal& g, UploadButton button, bool force, J
   return input;
 }
 
+std::optional<UploadInput> BeginUpload(Tglobal& g, DeviceLink& link, UploadButton button, bool force, JobSink& sink,
+                                       bool otherJobRuns) {
+  if (otherJobRuns || !link.TryBeginJob()) {
+    g.Messages.Show(DeviceLink::BusyMessage());
+    return std::nullopt;
+  }
+  Result<UploadInput> input = PrepareUpload(g, button, force, sink);
+  if (!input) {
+    link.EndJob();
+    if (g.LastBuildOk) g.Messages.Show(input.Message());
+    return std::nullopt;
+  }
+  return std::move(input).Value();
+}
+
 void ApplyUpload(Tglobal& g, const Upload::Report& report) {
   if (report.LinkLost) {
     g.LinkState = LinkState::NoDisplay;
@@ -141,21 +156,17 @@ void ApplyUpload(Tglobal& g, const Upload::Report& report) {
   g.Messages.ShowAll(report.Messages);
 }
 
-bool RunUpload(Tglobal& g, Upload& upload, UploadButton button, bool force, JobSink& sink, const StopFlag& stop) {
-  DeviceLink::Job job(upload.Link());
-  if (!job) {
-    g.Messages.Show(DeviceLink::BusyMessage());
-    return false;
-  }
-  Result<UploadInput> input = PrepareUpload(g, button, force, sink);
-  if (!input) {
-    // A failed build was reported in the log; a missing link is shown.
-    if (g.LastBuildOk) g.Messages.Show(input.Message());
-    return false;
-  }
-  const Upload::Report report = upload.Run(*input, sink, stop);
+void FinishUpload(Tglobal& g, DeviceLink& link, const Upload::Report& report) {
+  link.EndJob();
   ApplyUpload(g, report);
-  return report.Completed;
+}
+
+bool RunUpload(Tglobal& g, Upload& upload, UploadButton button, bool force, JobSink& sink, const StopFlag& stop) {
+  const std::optional<UploadInput> input = BeginUpload(g, upload.Link(), button, force, sink);
+  if (!input) return false;
+  const Upload::Report report = upload.Run(*input, sink, stop);
+  FinishUpload(g, upload.Link(), report);
+  return report.Ok();
 }
 
 }  // namespace panelcraft

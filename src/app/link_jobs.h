@@ -94,10 +94,21 @@ class Connection {
 // Prepare for an upload: the refresh (an image rebuilt from the workspace),
 // then the checks — an image whose build ran out of room is never sent (the
 // reason goes to the sink), and a display must be connected — and a snapshot
-// of the image. Nothing to show on success.
+// of the image. Nothing is shown.
 Result<UploadInput> PrepareUpload(Tglobal& g, UploadButton button, bool force, JobSink& sink);
+// The start of an upload as the window and the command line make it, with
+// every rule that refuses one, in this order: another transfer runs (one of
+// the caller's, `otherJobRuns`, or one holding the link) — the busy message
+// is shown and nothing is refreshed; then PrepareUpload's checks — a failed
+// build is said in the log only (the refresh showed the build's messages),
+// a missing link in a box. On success the link is held for the upload until
+// FinishUpload.
+std::optional<UploadInput> BeginUpload(Tglobal& g, DeviceLink& link, UploadButton button, bool force, JobSink& sink,
+                                       bool otherJobRuns = false);
 // Apply: a lost link leaves no display connected; the messages are shown.
 void ApplyUpload(Tglobal& g, const Upload::Report& report);
+// Apply after BeginUpload: the link is given back, then ApplyUpload.
+void FinishUpload(Tglobal& g, DeviceLink& link, const Upload::Report& report);
 // The three in a row; false when it did not run to its end (refused, stopped
 // or failed).
 bool RunUpload(Tglobal& g, Upload& upload, UploadButton button, bool force, JobSink& sink, const StopFlag& stop);

@@ -5,8 +5,9 @@
 // A job runs in three steps. Prepare, on the caller's thread, copies what the
 // job needs out of the context (an image snapshot, port and rate, settings).
 // Run, on any thread, uses only those inputs, the sink and the stop flag, and
-// returns a report (outcome, messages to show, new state). Apply, back on the
-// caller's thread, puts the report into the context and shows its messages.
+// returns a report (a JobReport: how it ended and the messages to show, with
+// the job's own figures). Apply, back on the caller's thread, puts the report
+// into the context and shows its messages.
 // The CLI does the three in a row; the GUI's job runner does Run on a worker
 // thread.
 #pragma once
@@ -16,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace panelcraft {
@@ -26,6 +28,37 @@ using StopFlag = std::atomic<bool>;
 
 // done of total as a whole percent, 0 while the total is not known.
 inline int Percent(int64_t done, int64_t total) { return total > 0 ? static_cast<int>(done * 100 / total) : 0; }
+
+// How a job ended.
+enum class JobEnd {
+  Done,     // it ran to its end
+  Stopped,  // the stop flag ended it early
+  Failed,   // something kept it from its end
+};
+
+// What every job's report holds; each report type adds its own figures. A
+// report says how the job ended, why (a failure's or a stop's text, or the
+// notice of a job that was done; empty when there is nothing to say) and
+// the texts to show the user, in order. A job whose only text is its Reason
+// leaves Messages empty; each report type says which of the two its caller
+// shows. Texts are GBK.
+struct JobReport {
+  JobEnd End = JobEnd::Done;
+  std::string Reason;
+  std::vector<std::string> Messages;
+
+  bool Ok() const { return End == JobEnd::Done; }
+  bool Stopped() const { return End == JobEnd::Stopped; }
+  bool Failed() const { return End == JobEnd::Failed; }
+  void Fail(std::string reason) {
+    End = JobEnd::Failed;
+    Reason = std::move(reason);
+  }
+  void Stop(std::string reason = {}) {
+    End = JobEnd::Stopped;
+    Reason = std::move(reason);
+  }
+};
 
 // Log lines and progress of a job, handed to every listener in the order
 // they were added. Listeners are called on the job's thread: a window's

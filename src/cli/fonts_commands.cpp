@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/data_jobs.h"
 #include "base/files.h"
 #include "base/job.h"
 #include "base/text.h"
@@ -102,10 +103,8 @@ int Summary(Context& c, Args& args) {
 int Generate(Context& c, Args& args) {
   args.Done();
   RequireProject(c);
-  if (!RefreshSummary(c.g.Store).GenerateEnabled) {
-    c.messages.Show(Gbk("说明： 需要设置完成上面的8项内容，才能生成点阵数据！"));
-    throw Failed();
-  }
+  const std::optional<FontRunInput> input = PrepareFontRun(c.g);
+  if (!input) throw Failed();
   ProgressBar bar;
   int last = 0;
   JobSink sink;
@@ -115,18 +114,15 @@ int Generate(Context& c, Args& args) {
     bar.Show(last);
   });
   sink.OnProgress([&](int64_t done, int64_t total) {
-    last = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+    last = Percent(done, total);
     bar.Show(last);
   });
   const StopFlag stop{false};
   c.out << cli::Show(Gbk("生成日志:")) << "\n\n";
-  const FontRunInput input = PrepareFontRun(c.g.Store, c.g.Rom, c.g.Workspace());
-  const FontRunReport report = RunFontJob(input, sink, stop);
+  const FontRunReport report = RunFontJob(*input, sink, stop);
   bar.Clear();
-  const FontRunApplied applied = ApplyFontRun(report, c.g.Rom, c.g.BuildInputs());
-  if (applied.Rebuilt) c.g.LastBuildOk = applied.Rebuilt->Ok;
-  for (const std::string& message : applied.Messages) c.messages.Show(message);
-  return report.Outcome.Ok() ? 0 : 1;
+  ApplyFontRun(c.g, report);
+  return report.Ok() ? 0 : 1;
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ int ImportOld(Context& c, PageConsole& console, Args& args) {
     return 1;
   }
   const PageConsole::ImportReport report = console.ImportOldPages(fs::path(path));
-  if (!report.Message.empty()) c.messages.Show(report.Message);
+  c.messages.ShowAll(report.Messages);
   c.out << "imported pages:";
   for (const int n : report.Imported) c.out << " " << n;
   c.out << (report.Imported.empty() ? " none\n" : "\n");
-  return report.Skipped.empty() ? 0 : 1;
+  return report.Ok() ? 0 : 1;
 }
 
 }  // namespace

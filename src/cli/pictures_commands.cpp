@@ -3,6 +3,7 @@
 // refresh, so "move" makes it last by tidying the file names.
 #include <iostream>
 
+#include "app/data_jobs.h"
 #include "base/files.h"
 #include "base/job.h"
 #include "base/text.h"
@@ -38,7 +39,7 @@ size_t PositionArg(const std::string& text, const PictureLibrary& library) {
 // Shows a report's messages; a failed operation ends the command.
 void ShowReport(Context& c, const PictureReport& report) {
   for (const std::string& message : report.Messages) c.messages.Show(message);
-  if (!report.Outcome) throw Failed();
+  if (!report.Ok()) throw Failed();
 }
 
 // Generation in its three steps, one after the other.
@@ -46,7 +47,7 @@ void Generate(Context& c, const PictureLibrary& library) {
   const PictureDataJob job = library.PrepareGeneration();
   JobSink sink;
   ProgressBar bar;
-  sink.OnProgress([&](int64_t done, int64_t total) { bar.Show(static_cast<int>(done * 100 / total)); });
+  sink.OnProgress([&](int64_t done, int64_t total) { bar.Show(Percent(done, total)); });
   const StopFlag stop{false};
   const PictureDataReport report = GeneratePictureData(job, sink, stop);
   bar.Clear();
@@ -93,10 +94,9 @@ int GifStripCommand(Context& c, Args args) {
   args.Done();
   if (yes) c.messages.Answer = true;
   const fs::path gifFile = PathFromText(ArgToGbk(in));
-  const fs::path target =
-      out ? PathFromText(ArgToGbk(*out)) : c.g.PicFolder() / PathFromText(GifBaseName(gifFile) + ".jpg");
+  const fs::path target = out ? PathFromText(ArgToGbk(*out)) : GifStripTarget(c.g, gifFile);
   // The question comes before the work, as the window asks it before saving.
-  if (const auto question = OverwriteQuestion(target); question && !c.messages.Ask(*question)) {
+  if (!GifStripMayBeSaved(c.g, target)) {
     c.out << "not saved\n";
     return 1;
   }

@@ -42,7 +42,7 @@ int Build(Context& c, Args& args) {
   if (memory) c.g.Rom.MemorySize = IntChoice(*memory, "--memory", {2, 4, 8, 16});
   const Trom::BuildReport report = c.g.Rom.BuildImage(c.g.BuildInputs());
   for (const std::string& message : report.Messages) c.messages.Show(message);
-  if (!report.Ok) throw Failed();
+  if (!report.Ok()) throw Failed();
   c.out << "memory: " << c.g.Rom.MemorySize << " MB\nfont header:\n";
   PrintHeader(c.out, c.g.Rom);
   c.out << "PictureEnd " << Hex(c.g.Rom.PictureEnd, 6) << "\n";

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/data_jobs.h"
 #include "base/files.h"
 #include "base/job.h"
 #include "base/text.h"
@@ -34,24 +35,17 @@ int SdRomCommand(Context& c, Args& args) {
     c.g.Rom.MemorySize = IntChoice(*memory, "--memory", {2, 4, 8, 16});
   } else {
     link.emplace(c, o.verbose);
-    Connect(*link, o);
-    if (const Status allowed = SdRomAllowed(c.g.LinkState); !allowed) {
-      c.messages.Show(allowed.Message());
-      throw Failed();
-    }
-    PrintFacts(c, *link);
+    // Without a display the prepare step below says why nothing is made.
+    if (Connect(*link, o)) PrintFacts(c, *link);
   }
-  // Prepare: the refresh rebuilds the image; one whose placement ran out of
-  // room is not written to a card.
-  c.g.Refresh();
-  if (c.g.ProjectOpen() && !c.g.LastBuildOk) throw Failed();
-  const SdRomJob job = PrepareSdRomData(c.g.Rom, SdFolder(c.g.Home));
+  const std::optional<SdRomJob> job = PrepareSdRomData(c.g, memory.has_value());
+  if (!job) throw Failed();
   JobSink sink;
   const StopFlag stop{false};
-  const SdRomReport report = WriteSdRomData(job, sink, stop);
-  for (const std::string& message : report.Messages) c.messages.Show(message);
-  if (!report.Outcome) throw Failed();
-  c.out << "rom.sbin: " << job.MemorySize << " MB\n";
+  const SdRomReport report = WriteSdRomData(*job, sink, stop);
+  c.messages.ShowAll(report.Messages);
+  if (!report.Ok()) throw Failed();
+  c.out << "rom.sbin: " << job->MemorySize << " MB\n";
   return 0;
 }
 
@@ -144,7 +138,7 @@ int CardJobCommand(Context& c, Args& args, CardJobKind kind) {
   }
   JobSink sink;
   ProgressBar bar;
-  sink.OnProgress([&bar](int64_t done, int64_t total) { bar.Show(total > 0 ? static_cast<int>(done * 100 / total) : 0); });
+  sink.OnProgress([&bar](int64_t done, int64_t total) { bar.Show(Percent(done, total)); });
   sink.OnLog([&bar](const std::string& line) {
     bar.Clear();
     std::cerr << Show(line) << "\n";
@@ -153,7 +147,7 @@ int CardJobCommand(Context& c, Args& args, CardJobKind kind) {
   const CardReport report = RunCardJob(job, **device, sink, stop);
   bar.Clear();
   c.messages.ShowAll(report.Messages);
-  if (!report.Outcome) throw Failed();
+  if (!report.Ok()) throw Failed();
   for (const CardArea& area : job.Areas)
     c.out << area.Label << " at " << area.Address << ", " << area.Bytes << " bytes\n";
   c.out << Show(report.StepText) << "\n";

@@ -119,6 +119,7 @@ bool DeviceLink::ForceFastBaud(const LinkSettings& settings, const std::string& 
   const Status opened = Port.Open(portName, FastBaud);
   if (!opened) {
     // The display already runs at 115200; without the port there is no link.
+    report.Fail(opened.Message());
     report.Messages.push_back(opened.Message());
     Disconnect();
     return false;
@@ -132,7 +133,8 @@ LinkReport DeviceLink::AutoSearch(const LinkSettings& settings, JobSink& sink, c
   const int32_t interval = ReadIntervalFrom(IntOrZero(settings.DelayText), sink);
   Port.SetReadInterval(interval);
   if (settings.State == LinkState::Connected) {
-    report.Messages.push_back(Gbk("请先关闭串口!"));
+    report.Fail(Gbk("请先关闭串口!"));
+    report.Messages.push_back(report.Reason);
     return report;
   }
   const std::vector<std::string> ports = PortList(settings.ExtraPorts);
@@ -143,6 +145,7 @@ LinkReport DeviceLink::AutoSearch(const LinkSettings& settings, JobSink& sink, c
     for (const int32_t baud : BaudRates) {
       if (stop) {
         sink.Log(Gbk("没有发现串口屏!"));
+        report.Stop();
         return report;
       }
       sink.Log(Gbk("测试") + name + " @ " + std::to_string(baud));
@@ -164,7 +167,8 @@ LinkReport DeviceLink::AutoSearch(const LinkSettings& settings, JobSink& sink, c
       Port.Close();
     }
   }
-  sink.Log(Gbk("没有发现串口屏!"));
+  report.Fail(Gbk("没有发现串口屏!"));
+  sink.Log(report.Reason);
   return report;
 }
 
@@ -172,7 +176,8 @@ LinkReport DeviceLink::ManualConnect(const LinkSettings& settings, JobSink& sink
   LinkReport report = Unchanged(settings);
   const std::optional<int32_t> delay = StrictInt(settings.DelayText);
   if (!delay) {
-    report.Messages.push_back("'" + settings.DelayText + Gbk("' 不是有效的整数"));
+    report.Fail("'" + settings.DelayText + Gbk("' 不是有效的整数"));
+    report.Messages.push_back(report.Reason);
     return report;
   }
   if (settings.State != LinkState::NoDisplay) {
@@ -183,6 +188,7 @@ LinkReport DeviceLink::ManualConnect(const LinkSettings& settings, JobSink& sink
   Port.SetReadInterval(ReadIntervalFrom(*delay, sink));
   const Status opened = Port.Open(settings.PortText, settings.Baud);
   if (!opened) {
+    report.Fail(opened.Message());
     report.Messages.push_back(opened.Message());
     return report;
   }
@@ -194,7 +200,8 @@ LinkReport DeviceLink::ManualConnect(const LinkSettings& settings, JobSink& sink
     return report;
   }
   Port.Close();
-  report.Messages.push_back(Gbk("未发现该串口连接有Lumetra串口屏!"));
+  report.Fail(Gbk("未发现该串口连接有Lumetra串口屏!"));
+  report.Messages.push_back(report.Reason);
   return report;
 }
 
@@ -210,6 +217,7 @@ LinkReport DeviceLink::LineTest(const LinkSettings& settings, JobSink& sink) {
   report.State = LinkState::NoDisplay;
   const Status opened = Port.Open(settings.PortText, settings.Baud);
   if (!opened) {
+    report.Fail(opened.Message());
     report.Messages.push_back(opened.Message());
     return report;
   }

@@ -43,14 +43,17 @@ struct LinkSettings {
 };
 
 // The outcome of a connection step, to be applied on the caller's thread.
-struct LinkReport {
+// Done: the step did what it was asked (a display found, the link ended, the
+// line test sent); failed: it did not (the reason among Messages, except
+// for a search that found nothing, which only logs it); stopped: a search
+// ended by the stop flag. Messages are to show in order.
+struct LinkReport : JobReport {
   bool Found = false;  // a display answered and the link stands
   LinkState State = LinkState::NoDisplay;
   std::string PortText;  // the port and rate the display was found at
   int32_t Baud = 0;
   std::optional<std::vector<std::string>> PortList;  // a refilled port list
   std::optional<DeviceFacts> Device;                 // from the information line
-  std::vector<std::string> Messages;                 // GBK, to show in order
   bool ShowConsole = false;  // a display was found: the console comes to the front
 };
 

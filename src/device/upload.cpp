@@ -68,8 +68,8 @@ void Upload::SetCell(uint32_t sector, CellState state) {
 }
 
 bool Upload::NoReply(Session& s) {
-  s.report.Messages.push_back(
-      Gbk("您的串口无法收到回复数据,请检查连接或者在连接界面增大延时值，然后重新连接串口再次上传!"));
+  s.report.Fail(Gbk("您的串口无法收到回复数据,请检查连接或者在连接界面增大延时值，然后重新连接串口再次上传!"));
+  s.report.Messages.push_back(s.report.Reason);
   link_.Disconnect();
   s.report.LinkLost = true;
   s.aborted = true;
@@ -109,9 +109,12 @@ Upload::Report Upload::RunRange(const Trom& image, int32_t firstPage, int32_t pa
 }
 
 Upload::Report Upload::Finish(Session& s, bool done) {
-  s.report.Completed = done;
   s.report.Counts = s.view.Counts;
-  if (!done) return std::move(s.report);
+  if (!done) {
+    // A run ends early for a reason of its own (already failed) or a stop.
+    if (s.report.Ok()) s.report.Stop();
+    return std::move(s.report);
+  }
   std::string message = HeaderSectorSent ? Gbk("上传完成! 您修改了串口屏的内存分区配置，需要重启(断电)配置才能生效！")
                                          : Gbk("上传完成!");
   if (s.report.SentForZeroCheck > 0) {
@@ -193,9 +196,9 @@ bool Upload::UploadRange(Session& s, int32_t firstPage, int32_t pageCount) {
         if (SendSector(s, sector, again) || s.Stopped()) break;
         if (again && ++resends >= ResendLimit) {
           // A line that garbles every try would otherwise resend forever.
-          s.report.Messages.push_back(Gbk("第") + std::to_string(sector) + Gbk("扇区连续") +
-                                      std::to_string(ResendLimit) +
-                                      Gbk("次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"));
+          s.report.Fail(Gbk("第") + std::to_string(sector) + Gbk("扇区连续") + std::to_string(ResendLimit) +
+                        Gbk("次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"));
+          s.report.Messages.push_back(s.report.Reason);
           s.aborted = true;
           break;
         }

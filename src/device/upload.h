@@ -69,14 +69,15 @@ class Upload {
     bool StopEnabled = false;
     Progress Counts;
   };
-  struct Report {
-    bool Completed = false;  // every range ran to its end
-    bool LinkLost = false;   // the display stopped answering; the port is closed
-    Progress Counts;         // of the last range
+  // Done: every range ran to its end. Stopped: the stop flag ended it
+  // (without a message of its own). Failed: the line gave up (the reason
+  // among Messages). Messages are to show in order.
+  struct Report : JobReport {
+    bool LinkLost = false;  // the display stopped answering; the port is closed
+    Progress Counts;        // of the last range
     // Sectors sent although the display reported them equal, because with an
     // old firmware their check value cannot tell them from erased flash.
     uint32_t SentForZeroCheck = 0;
-    std::vector<std::string> Messages;  // GBK, to show in order
   };
 
   explicit Upload(DeviceLink& link);

@@ -165,8 +165,8 @@ Trom::BuildReport Trom::BuildImage(const BuildInput& input) {
     if (size >= 0) {
       const uint32_t need = RoundUp4K(static_cast<uint64_t>(size));
       if (need > c || c - need < PictureEnd) {
-        report.Ok = false;
-        report.Messages.push_back(Gbk("存储空间不够，请减少图片数量或全字库种类!"));
+        report.Fail(Gbk("存储空间不够，请减少图片数量或全字库种类!"));
+        report.Messages.push_back(report.Reason);
         return report;
       }
       c -= need;

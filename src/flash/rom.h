@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/job.h"
 #include "base/result.h"
 #include "flash/flash_image.h"
 
@@ -124,10 +125,11 @@ class Trom {
     // Seconds since 1970 of the local time, for a reproducible stamp; 0: now.
     int64_t LocalSeconds = 0;
   };
-  struct BuildReport {
-    bool Ok = true;                     // false: the placement ran out of room
-    std::vector<std::string> Messages;  // GBK texts for the user, in order
-    std::vector<int> CutPages;          // pages (1..128) cut at their slot's end
+  // Failed: the placement ran out of room and the build ended there, the
+  // image holding no placed fonts and no pages. Messages: the texts for the
+  // user, in order, the reason among them.
+  struct BuildReport : JobReport {
+    std::vector<int> CutPages;  // pages (1..128) cut at their slot's end
   };
 
   // Rebuilds the whole image from scratch.

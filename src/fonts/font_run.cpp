@@ -243,10 +243,9 @@ FontRunReport Run::Finish(Status outcome) {
   FontRunReport report;
   if (outcome.Ok() && StopRequested()) {
     staged_.Discard();
-    report.Stopped = true;
-    report.Outcome = Status::Failure(Gbk("点阵生成已停止，原有的点阵文件没有改变"));
-    Log(report.Outcome.Message());
-    report.Messages.push_back(report.Outcome.Message());
+    report.Stop(Gbk("点阵生成已停止，原有的点阵文件没有改变"));
+    Log(report.Reason);
+    report.Messages.push_back(report.Reason);
     return report;
   }
   // The files finished before a failure stay, as the files written before it.
@@ -254,12 +253,12 @@ FontRunReport Run::Finish(Status outcome) {
   if (outcome.Ok()) outcome = committed;
   report.Messages = reported_;
   if (!outcome) {
-    Log(outcome.Message());
-    report.Messages.push_back(outcome.Message());
+    report.Fail(outcome.Message());
+    Log(report.Reason);
+    report.Messages.push_back(report.Reason);
   } else {
     report.Messages.push_back(Gbk("汉字点阵生成完成！"));
   }
-  report.Outcome = std::move(outcome);
   return report;
 }
 

@@ -10,10 +10,12 @@
 //   FontRunInput input = PrepareFontRun(store, rom, workspace);  // caller's thread
 //   FontRunReport report = RunFontJob(input, sink, stop);        // any thread
 //   FontRunApplied applied = ApplyFontRun(report, rom, build);   // caller's thread
-// then the caller shows applied.Messages in order. The run step uses only
-// its input: its own rasterizer, drawing surface and font engine, never the
-// context's. It writes every file beside its final name first and puts them
-// in place at the end, so a stopped run leaves the older files as they were.
+// then the caller shows applied.Messages in order (app/data_jobs.h has the
+// context's prepare and apply steps, which the window and the command line
+// call). The run step uses only its input: its own rasterizer, drawing
+// surface and font engine, never the context's. It writes every file beside
+// its final name first and puts them in place at the end, so a stopped run
+// leaves the older files as they were.
 #pragma once
 
 #include <array>
@@ -57,14 +59,12 @@ struct FontRunInput {
 
 FontRunInput PrepareFontRun(const THashTable& store, const Trom& rom, const std::filesystem::path& workspace);
 
-struct FontRunReport {
-  // Failure: a file could not be written or no font could be used at all
-  // (the message names the file or the face); the files finished before
-  // were put in place.
-  Status Outcome;
-  bool Stopped = false;               // ended by the stop flag: no file was replaced
-  std::vector<std::string> Messages;  // GBK, to show in order
-  std::vector<std::string> Written;   // names of the files put in place, in order
+// Failed: a file could not be written or no font could be used at all (the
+// reason names the file or the face); the files finished before were put in
+// place. Stopped: ended by the stop flag, no file was replaced. Messages are
+// to show in order, the reason among them.
+struct FontRunReport : JobReport {
+  std::vector<std::string> Written;  // names of the files put in place, in order
 };
 
 // The run itself. Log lines and progress (done of 100) go to `sink`; `stop`
@@ -78,7 +78,7 @@ struct FontRunApplied {
 
 // Rebuilds the ROM image when the run put any file in place, so that the
 // virtual display and the upload use the new fonts; the caller keeps
-// Rebuilt->Ok as the context's last build outcome. Returns the run's
+// Rebuilt->Ok() as the context's last build outcome. Returns the run's
 // messages followed by the build's.
 FontRunApplied ApplyFontRun(const FontRunReport& report, Trom& rom, const Trom::BuildInput& build);
 

@@ -311,7 +311,7 @@ Status Tmakefont::GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firs
       code[1] = static_cast<char>(trail);
       if (Status packed = PackGlyph(std::string_view(code, 2)); !packed) return packed;
     }
-    if (progress) progress((lead - firstLead) * 100 / (lastLead - firstLead));
+    if (progress) progress(Percent(lead - firstLead, lastLead - firstLead));
   }
   return Status::Success();
 }

@@ -200,9 +200,9 @@ void StartPage::OpenDemo(const QString& item) {
 }
 
 void StartPage::DemoDone(const DemoReport& report) {
-  if (!report.Outcome.Message().empty()) DemoLogLine(FromGbk(report.Outcome.Message()));
+  if (!report.Reason.empty()) DemoLogLine(FromGbk(report.Reason));
   // A failure stays in the log over the list so that its reason can be read.
-  if (!report.Outcome) return;
+  if (!report.Ok()) return;
   demoArea_->setCurrentWidget(Demos);
   bench_.OpenProjectFile(FromPath(report.File));
 }

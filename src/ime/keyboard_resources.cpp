@@ -35,8 +35,12 @@ KeyboardDownload PrepareKeyboardDownload(const ServerAddress& server, const std:
 KeyboardDownloadReport RunKeyboardDownload(const KeyboardDownload& request, JobSink& sink, const StopFlag& stop) {
   KeyboardDownloadReport report;
   const auto failed = [&](const char* name, const Status& why) {
-    report.Outcome = Status::Failure(std::string(name) + Gbk(" 文件没有下载成功,请重新启动下载."));
-    report.Reason = why.Message();
+    const std::string text = std::string(name) + Gbk(" 文件没有下载成功,请重新启动下载.");
+    if (stop.load())
+      report.Stop(text);
+    else
+      report.Fail(text);
+    report.Cause = why.Message();
     return report;
   };
   const std::filesystem::path layout = request.Home / kKeyboardLayoutFile;
@@ -53,7 +57,7 @@ KeyboardDownloadReport RunKeyboardDownload(const KeyboardDownload& request, JobS
       return failed(picture, fetched);
     ++report.PicturesArrived;
   }
-  report.Outcome = Status::Success(Gbk("下载完成"));
+  report.Reason = Gbk("下载完成");
   return report;
 }
 

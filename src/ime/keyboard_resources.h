@@ -35,11 +35,11 @@ struct KeyboardDownload {
 KeyboardDownload PrepareKeyboardDownload(const ServerAddress& server, const std::filesystem::path& home,
                                          const std::filesystem::path& picFolder);
 
-struct KeyboardDownloadReport {
-  // Failure: the message naming the file that did not arrive ("… 文件没有下载
-  // 成功,请重新启动下载."); Reason says why. Success: "下载完成".
-  Status Outcome;
-  std::string Reason;
+// Its text is Reason (Messages stay empty). Failed or stopped: the message
+// naming the file that did not arrive ("… 文件没有下载成功,请重新启动下载."),
+// and Cause says why. Done: "下载完成".
+struct KeyboardDownloadReport : JobReport {
+  std::string Cause;
   bool LayoutArrived = false;
   std::string Layout;      // the layout text as fetched (GBK)
   int PicturesArrived = 0;  // 0, 1 or 2

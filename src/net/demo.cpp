@@ -57,7 +57,7 @@ DemoReport RunDemoDownload(const DemoRequest& request, JobSink& sink, const Stop
   DemoReport report;
   const auto name = DemoFileName(request.Item);
   if (!name) {
-    report.Outcome = name.Outcome();
+    report.Fail(name.Message());
     return report;
   }
   sink.Log(Gbk("您选择了:") + *name);
@@ -76,26 +76,25 @@ DemoReport RunDemoDownload(const DemoRequest& request, JobSink& sink, const Stop
       return report;
     }
     if (stop.load()) {
-      report.Outcome = fetched;
+      report.Stop(fetched.Message());
       return report;
     }
     failure = fetched.Message();
   }
   if (request.Bundled.empty()) {
-    report.Outcome = Status::Failure(DemoFailure(*name, failure));
+    report.Fail(DemoFailure(*name, failure));
     return report;
   }
   const std::filesystem::path copy = request.Folder / request.Bundled.filename();
   const Status copied = CopyBundled(request.Bundled, copy);
   if (!copied) {
-    report.Outcome = Status::Failure(DemoFailure(*name, copied.Message()));
+    report.Fail(DemoFailure(*name, copied.Message()));
     return report;
   }
   report.File = copy;
   report.FromBundle = true;
   // Offline the bundled copy is the expected source: nothing to tell.
-  report.Outcome = request.Server.Offline() ? Status::Success()
-                                            : Status::Success(failure + "; the copy shipped with the program is used");
+  if (!request.Server.Offline()) report.Reason = failure + "; the copy shipped with the program is used";
   sink.Log(Gbk("下载完成，开始解包"));
   return report;
 }

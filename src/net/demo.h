@@ -37,11 +37,11 @@ struct DemoRequest {
 // the file of the item's name, else that name with ".lmx" added.
 DemoRequest PrepareDemo(const ServerAddress& server, std::string_view item, const std::filesystem::path& folder);
 
-struct DemoReport {
-  // Failure: why there is no project file (to show). Success may carry a
-  // notice: the download failed and the bundled copy is used.
-  Status Outcome;
-  std::filesystem::path File;  // the project file to open, on success
+// Its text is Reason (Messages stay empty). Failed or stopped: why there is
+// no project file (to show). Done: the project file, perhaps with a notice
+// as Reason: the download failed and the bundled copy is used.
+struct DemoReport : JobReport {
+  std::filesystem::path File;  // the project file to open, when done
   bool FromBundle = false;
 };
 

@@ -29,8 +29,8 @@ class StartupRun {
 
  private:
   bool Stopped() {
-    if (stop_.load()) r_.Stopped = true;
-    return r_.Stopped;
+    if (stop_.load()) r_.Stop();
+    return r_.Stopped();
   }
 
   void ShowStatus(const std::string& line) {
@@ -89,6 +89,7 @@ class StartupRun {
       }
     }
     r_.EndProgram = FileSizeOrMinusOne(file) < 0;
+    r_.Fail(message);
     r_.Messages.push_back(std::move(message));
   }
 

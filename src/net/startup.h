@@ -44,9 +44,13 @@ enum class BaseDataOutcome {
   Failed,     // fetching failed; the home keeps what it had (maybe nothing)
 };
 
-struct StartupReport {
+// Stopped when the stop flag ended the work. Failed when base data the
+// server information asked for could not be fetched (the reason among
+// Messages; the home keeps or gets what BaseData says): the server
+// information that could not be fetched is no failure, the older one
+// serves. Messages are to show in order.
+struct StartupReport : JobReport {
   bool Offline = false;            // no server configured: nothing was fetched
-  bool Stopped = false;            // the stop flag ended the work
   bool ServerInfoFetched = false;  // a new "ser.ini" is in the home
   std::string ServerInfoProblem;   // why it was not fetched (not shown: the older one serves)
   BaseDataOutcome BaseData = BaseDataOutcome::Kept;
@@ -56,7 +60,6 @@ struct StartupReport {
   std::optional<ProgramVersion> Upgrade;
   std::string UpgradeQuestion;           // GBK; empty without Upgrade
   std::vector<std::string> StatusLines;  // GBK, the splash's status lines in order
-  std::vector<std::string> Messages;     // GBK, to show in order
   // The base data could not be fetched and the home has none: the program
   // cannot build a ROM image and ends after showing Messages.
   bool EndProgram = false;

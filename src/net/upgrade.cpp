@@ -112,14 +112,20 @@ UpgradeReport RunUpgrade(const UpgradePlan& plan, const DownloadOptions& options
   };
   const Status fetched = DownloadFile(plan.Url, plan.Download, download, stop);
   if (!fetched) {
-    if (!stop.load()) report.Messages.push_back(fetched.Message());
+    if (stop.load()) {
+      report.Stop(fetched.Message());
+    } else {
+      report.Fail(fetched.Message());
+      report.Messages.push_back(fetched.Message());
+    }
     return report;
   }
   report.Downloaded = true;
   ::chmod(plan.Download.c_str(), 0755);
   if (!plan.CanReplace) {
-    report.Messages.push_back(Gbk("新版本已下载到 ") + TextFromPath(plan.Download) + Gbk(" ，但当前用户不能替换 ") +
-                              TextFromPath(plan.Program) + Gbk(" ，请用它手动替换程序文件。"));
+    report.Fail(Gbk("新版本已下载到 ") + TextFromPath(plan.Download) + Gbk(" ，但当前用户不能替换 ") +
+                TextFromPath(plan.Program) + Gbk(" ，请用它手动替换程序文件。"));
+    report.Messages.push_back(report.Reason);
     return report;
   }
   Status written = WriteUpgradeScript(plan);
@@ -131,6 +137,7 @@ UpgradeReport RunUpgrade(const UpgradePlan& plan, const DownloadOptions& options
     }
     written = started.Outcome();
   }
+  report.Fail(written.Message());
   report.Messages.push_back(written.Message());
   report.Messages.push_back(Gbk("新版本已下载到 ") + TextFromPath(plan.Download) + Gbk(" ，请用它手动替换程序文件。"));
   return report;

@@ -52,10 +52,12 @@ Status WriteUpgradeScript(const UpgradePlan& plan);
 // standard streams on /dev/null; returns its process id.
 Result<pid_t> StartUpgradeScript(const UpgradePlan& plan);
 
-struct UpgradeReport {
+// Done when the script runs; failed when the download failed (the reason
+// among Messages unless the stop flag ended it: then stopped) or when the
+// program must be replaced by hand (Messages say where the new one is).
+struct UpgradeReport : JobReport {
   bool Downloaded = false;
-  bool EndProgram = false;            // the script runs: end the program now
-  std::vector<std::string> Messages;  // GBK, to show in order
+  bool EndProgram = false;  // the script runs: end the program now
 };
 
 // Status line "下载升级程序..." to the sink's log, the download, then the

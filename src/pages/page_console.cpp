@@ -126,8 +126,10 @@ PageConsole::ImportReport PageConsole::ImportOldPages(const std::optional<std::f
     }
   }
   if (!report.Skipped.empty()) {
-    report.Message = Gbk("以下老版本批界面数据没有导入:");
-    for (const std::string& line : report.Skipped) report.Message += "\r\n" + line;
+    std::string message = Gbk("以下老版本批界面数据没有导入:");
+    for (const std::string& line : report.Skipped) message += "\r\n" + line;
+    report.Fail(message);
+    report.Messages.push_back(std::move(message));
   }
   if (h_.RebuildImage) h_.RebuildImage();
   return report;

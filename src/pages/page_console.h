@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/job.h"
 #include "base/result.h"
 #include "device/link_state.h"
 
@@ -79,10 +80,11 @@ class PageConsole {
 
   // The question to ask (Yes/No) before an import.
   static std::string ImportQuestion();
-  struct ImportReport {
+  // Failed when a page was left out: Messages then holds the one text for
+  // the user that lists them (also the reason).
+  struct ImportReport : JobReport {
     std::vector<int> Imported;         // page numbers
     std::vector<std::string> Skipped;  // one GBK line per page left out, with the reason
-    std::string Message;               // for the user: the pages left out; empty when none
   };
   // Imports "Page" + n + ".str" (n = 1..127) from the folder of `page1File`,
   // the chosen Page1.str; none (the dialog was cancelled) imports nothing.

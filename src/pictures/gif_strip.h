@@ -4,7 +4,8 @@
 // folder, where the picture library lists it like any other JPEG.
 //
 // The caller asks before replacing a file: OverwriteQuestion gives the
-// question when the target is there, and SaveGifStrip writes without asking.
+// question when the target is there (app/data_jobs.h asks it), and
+// SaveGifStrip writes without asking.
 #pragma once
 
 #include <cstdint>

@@ -134,7 +134,7 @@ PictureReport PictureLibrary::RefreshList() {
   Tiles.clear();
   const Result<std::vector<fs::path>> listed = FolderFiles(PictureFolder);
   if (!listed) {
-    report.Outcome = listed.Outcome();
+    report.Fail(listed.Message());
     report.Messages.push_back(listed.Message());
     return report;
   }
@@ -181,7 +181,7 @@ PictureReport PictureLibrary::TidyFileNames() {
   PictureReport report = RenameByPositions();
   PictureReport refreshed = RefreshList();
   report.Messages.insert(report.Messages.end(), refreshed.Messages.begin(), refreshed.Messages.end());
-  if (report.Outcome) report.Outcome = refreshed.Outcome;
+  if (report.Ok() && !refreshed.Ok()) report.Fail(refreshed.Reason);
   return report;
 }
 
@@ -193,7 +193,7 @@ PictureReport PictureLibrary::RenameByPositions() {
     fs::rename(from, to, ec);
     if (!ec) return;
     report.Messages.push_back(FileErrorText("cannot rename", from, ec.message()));
-    if (report.Outcome) report.Outcome = Status::Failure(report.Messages.back());
+    if (report.Ok()) report.Fail(report.Messages.back());
   };
   auto extensionOf = [&](const PictureTile& tile) {
     return Kind == PictureLibraryKind::Project && HasExtension(tile.File.filename(), ".gif") ? ".gif" : ".jpg";
@@ -233,7 +233,7 @@ PictureReport PictureLibrary::ImportFiles(const std::vector<fs::path>& files) {
     const Status copied = bytes ? SaveFileReplacing(target, *bytes) : bytes.Outcome();
     if (!copied) {
       report.Messages.push_back(copied.Message());
-      if (report.Outcome) report.Outcome = copied;
+      if (report.Ok()) report.Fail(copied.Message());
     }
   }
   return report;
@@ -251,9 +251,8 @@ PictureDataJob PictureLibrary::PrepareGeneration() const {
 PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, const StopFlag& stop) {
   PictureDataReport report;
   const auto stopped = [&] {
-    report.Stopped = true;
     report.Messages.push_back(Gbk("图片数据生成已停止,文件未改动"));
-    report.Outcome = Status::Failure(report.Messages.back());
+    report.Stop(report.Messages.back());
     return report;
   };
   const bool project = job.Kind == PictureLibraryKind::Project;
@@ -266,7 +265,7 @@ PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, 
   const size_t count = job.Items.size();
   for (size_t p = 0; p < count; ++p) {
     if (stop) return stopped();
-    sink.Progress(static_cast<int64_t>(p * 100 / count), 100);
+    sink.Progress(Percent(static_cast<int64_t>(p), static_cast<int64_t>(count)), 100);
     const PictureDataJob::Item& item = job.Items[p];
     if (!item.Picture) continue;
     const int32_t entry = static_cast<int32_t>(p) + (project ? 1 : 0);
@@ -283,11 +282,12 @@ PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, 
   sink.Progress(100, 100);
   std::error_code ec;
   fs::create_directories(job.OutputFolder, ec);
-  report.Outcome =
+  const Status written =
       WriteFilePair(job.DataFile(), std::string_view(reinterpret_cast<const char*>(store.DataArea.data()), store.DataPos),
                     job.IndexFile(), std::string_view(reinterpret_cast<const char*>(store.IndexArea.data()), 4096));
-  if (!report.Outcome) {
-    report.Messages.push_back(report.Outcome.Message());
+  if (!written) {
+    report.Fail(written.Message());
+    report.Messages.push_back(written.Message());
     return report;
   }
   report.DataBytes = store.DataPos;

@@ -35,12 +35,10 @@ struct PictureTile {
 };
 
 // What an operation of the library has to tell the user. Messages holds
-// every text to show, in order (GBK), a failure's text among them; Outcome
-// says whether the operation as a whole failed.
-struct PictureReport {
-  Status Outcome;
-  std::vector<std::string> Messages;
-};
+// every text to show, in order (GBK), a failure's text among them (the
+// first failure is Reason too); End says whether the operation as a whole
+// failed.
+struct PictureReport : JobReport {};
 
 // The inputs of one generation run, in tile order.
 struct PictureDataJob {
@@ -56,8 +54,8 @@ struct PictureDataJob {
   std::filesystem::path DataFile() const { return OutputFolder / "pic.sbin"; }
 };
 
+// Stopped: ended by the stop flag; no file was written.
 struct PictureDataReport : PictureReport {
-  bool Stopped = false;    // ended by the stop flag; no file was written
   uint32_t DataBytes = 0;  // the size of the data file written
 };
 

@@ -108,7 +108,7 @@ class JobRun {
     sink_.Progress(0, static_cast<int64_t>(job_.TotalBytes()));
     for (const CardArea& area : job_.Areas) {
       if (Status s = WriteArea(area); !s) return Fail(s);
-      if (report_.Stopped) return Fail(Status::Failure(Gbk("写入已停止,卡上的数据不完整")));
+      if (stopped_) return Fail(Status::Failure(Gbk("写入已停止,卡上的数据不完整")));
     }
     if (Status s = device_.Flush(); !s) return Fail(s);
     if (report_.DifferingSectors > 0) {
@@ -130,7 +130,7 @@ class JobRun {
  private:
   CardReport Fail(const Status& failure) {
     CardReport report = CardJobFailure(job_, failure);
-    report.Stopped = report_.Stopped;
+    if (stopped_) report.Stop(report.Reason);
     report.DifferingSectors = report_.DifferingSectors;
     report.FirstDifference = report_.FirstDifference;
     return report;
@@ -141,7 +141,7 @@ class JobRun {
     if (Status s = source.Open(); !s) return s;
     for (uint64_t offset = 0; offset < area.Bytes; offset += kBlockBytes) {
       if (stop_) {
-        report_.Stopped = true;
+        stopped_ = true;
         return Status::Success();
       }
       const size_t n = static_cast<size_t>(std::min(kBlockBytes, area.Bytes - offset));
@@ -176,6 +176,7 @@ class JobRun {
   AlignedBuffer check_;
   uint64_t done_ = 0;
   CardReport report_;
+  bool stopped_ = false;
 };
 
 }  // namespace
@@ -268,7 +269,7 @@ CardJob PlanCardWrite(const std::filesystem::path& sdFolder, uint64_t cardSize, 
 
 CardReport CardJobFailure(const CardJob& job, const Status& failure) {
   CardReport report;
-  report.Outcome = failure;
+  report.Fail(failure.Message());
   report.Messages.push_back(failure.Message());
   report.StepText = job.Kind == CardJobKind::Format ? Gbk("格式化失败") : Gbk("写入失败");
   return report;

@@ -96,11 +96,10 @@ CardJob PlanCardFormat(uint64_t cardSize);
 // is not there).
 CardJob PlanCardWrite(const std::filesystem::path& sdFolder, uint64_t cardSize, bool withRom, std::time_t now);
 
-struct CardReport {
-  Status Outcome;
-  std::vector<std::string> Messages;  // to show, in order (GBK)
-  std::string StepText;               // the wizard step's text afterwards (GBK)
-  bool Stopped = false;
+// Messages: to show, in order, a failure's text among them. Stopped: ended
+// by the stop flag, the card's data incomplete.
+struct CardReport : JobReport {
+  std::string StepText;  // the wizard step's text afterwards (GBK)
   uint64_t DifferingSectors = 0;
   std::optional<uint64_t> FirstDifference;  // card address of the first differing sector
 };

@@ -32,12 +32,13 @@ SdRomReport WriteSdRomData(const SdRomJob& job, JobSink& sink, const StopFlag& s
   SdRomReport report;
   const auto fail = [&](std::string message) {
     report.Messages.push_back(message);
-    report.Outcome = Status::Failure(std::move(message));
+    report.Fail(std::move(message));
     return report;
   };
   if (stop) {
-    report.Stopped = true;
-    return fail(Gbk("升级数据生成已停止,文件未改动"));
+    report.Messages.push_back(Gbk("升级数据生成已停止,文件未改动"));
+    report.Stop(report.Messages.back());
+    return report;
   }
   const size_t bytes = static_cast<size_t>(std::max(job.MemorySize, 0)) * kMegabyte;
   if (job.MemorySize < 1 || job.MemorySize > 16 || job.Image.size() < bytes)

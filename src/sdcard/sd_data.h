@@ -3,11 +3,11 @@
 // JPEG files in "sd/pic" (a picture library in the SD card layout), and the
 // ROM upgrade data "rom.sbin", the first MemorySize megabytes of the ROM image.
 //
-// The ROM upgrade data is a job in three steps. The caller checks that a
-// display is connected (SdRomAllowed), runs the refresh that rebuilds the
-// image, and copies what the job needs with PrepareSdRomData; WriteSdRomData
-// runs on any thread with only that; the caller shows its report and updates
-// the status lines.
+// The ROM upgrade data is a job in three steps. The context's prepare step
+// (app/data_jobs.h) checks that a display is connected (SdRomAllowed), runs
+// the refresh that rebuilds the image, and copies what the job needs with
+// PrepareSdRomData; WriteSdRomData runs on any thread with only that; the
+// caller shows its report and updates the status lines.
 #pragma once
 
 #include <cstdint>
@@ -48,11 +48,10 @@ struct SdRomJob {
   std::filesystem::path RomFile() const { return OutputFolder / "rom.sbin"; }
 };
 
-struct SdRomReport {
-  Status Outcome;
-  std::vector<std::string> Messages;  // GBK, in order, a failure's text among them
-  bool Stopped = false;               // ended by the stop flag; nothing was written
-  int64_t Bytes = 0;                  // the size of the file written
+// Messages: in order, a failure's or a stop's text among them. Stopped:
+// ended by the stop flag; nothing was written.
+struct SdRomReport : JobReport {
+  int64_t Bytes = 0;  // the size of the file written
 };
 
 // The prepare step: a copy of the first MemorySize MB of the image (as much

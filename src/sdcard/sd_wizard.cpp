@@ -106,7 +106,7 @@ void SdWizard::WriteProgress(const CardJob& job, uint64_t done) {
 void SdWizard::FormatDone(const CardReport& report, uint64_t session) {
   if (session != session_) return;
   T3 = report.StepText;
-  if (report.Outcome) {
+  if (report.Ok()) {
     Ok[2] = true;
     WriteVisible = true;
   }
@@ -115,7 +115,7 @@ void SdWizard::FormatDone(const CardReport& report, uint64_t session) {
 
 void SdWizard::WriteDone(const CardReport& report, uint64_t session) {
   if (session != session_) return;
-  if (report.Outcome) {
+  if (report.Ok()) {
     Reset();
     return;
   }

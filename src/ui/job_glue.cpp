@@ -7,13 +7,13 @@ JobBinding::JobBinding(JobRunner& jobs, QObject* window, JobView view)
       view_(std::move(view)),
       bar_(view_.Bar),
       stop_(view_.Stop),
-      feed_(window, [this](JobReports&& reports) { Show(std::move(reports)); }) {
+      feed_(window, [this](JobBatch&& batch) { Show(std::move(batch)); }) {
   auto feed = feed_.Handle();
   if (view_.Line)
-    sink_->OnLog([feed](const std::string& line) { feed->Put([&](JobReports& r) { r.Lines.push_back(line); }); });
+    sink_->OnLog([feed](const std::string& line) { feed->Put([&](JobBatch& r) { r.Lines.push_back(line); }); });
   if (view_.Bar || view_.Progress)
     sink_->OnProgress([feed](int64_t done, int64_t total) {
-      feed->Put([&](JobReports& r) {
+      feed->Put([&](JobBatch& r) {
         r.HasProgress = true;
         r.Done = done;
         r.Total = total;
@@ -42,12 +42,12 @@ void JobBinding::End() {
   }
 }
 
-void JobBinding::Show(JobReports&& reports) {
+void JobBinding::Show(JobBatch&& batch) {
   if (view_.Line)
-    for (const std::string& line : reports.Lines) view_.Line(line);
-  if (!reports.HasProgress) return;
-  if (bar_) bar_->setValue(Percent(reports.Done, reports.Total));
-  if (view_.Progress) view_.Progress(reports.Done, reports.Total);
+    for (const std::string& line : batch.Lines) view_.Line(line);
+  if (!batch.HasProgress) return;
+  if (bar_) bar_->setValue(Percent(batch.Done, batch.Total));
+  if (view_.Progress) view_.Progress(batch.Done, batch.Total);
 }
 
 }  // namespace panelcraft::ui

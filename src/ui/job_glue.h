@@ -20,7 +20,7 @@
 namespace panelcraft::ui {
 
 // What a job reported since the last batch.
-struct JobReports {
+struct JobBatch {
   std::vector<std::string> Lines;  // GBK, in order
   bool HasProgress = false;        // the latest progress
   int64_t Done = 0, Total = 0;
@@ -49,14 +49,14 @@ class JobBinding {
   void End();
 
  private:
-  void Show(JobReports&& reports);
+  void Show(JobBatch&& batch);
   JobRunner& jobs_;
   JobView view_;
   QPointer<QProgressBar> bar_;
   QPointer<QAbstractButton> stop_;
   QMetaObject::Connection stopClicked_;
   std::shared_ptr<JobSink> sink_ = std::make_shared<JobSink>();
-  JobFeed<JobReports> feed_;
+  JobFeed<JobBatch> feed_;
 };
 
 // Runs `run` on the job runner's worker with a sink bound to `view`; then

@@ -36,6 +36,14 @@ TEST(JobSink, ListenerAddedWhileAnotherThreadReports) {
   EXPECT_EQ(heard, 1000);
 }
 
+TEST(Percent, WholePercentsAndNoneWhileTheTotalIsUnknown) {
+  EXPECT_EQ(Percent(1, 3), 33);
+  EXPECT_EQ(Percent(7, 7), 100);
+  EXPECT_EQ(Percent(int64_t{3} << 40, int64_t{4} << 40), 75);  // sectors of a large card
+  EXPECT_EQ(Percent(5, 0), 0);  // a job that reports before it knows its size
+  EXPECT_EQ(Percent(0, -1), 0);
+}
+
 TEST(Result, CarriesValueOrFailure) {
   Result<int> good = 5;
   Result<int> bad = Result<int>::Failure("cannot open x: gone");

@@ -260,7 +260,7 @@ TEST_F(PtyTest, StopFromAnotherThreadEndsARunningUpload) {
   const Upload::Report report = upload.RunRange(g.Rom, 0x1000, 0x400, false, sink, stop);
   const auto took = std::chrono::steady_clock::now() - start;
   stopper.join();
-  EXPECT_FALSE(report.Completed);
+  EXPECT_FALSE(report.Ok());
   EXPECT_LT(report.Counts.Sent, 10u);
   EXPECT_LT(took, std::chrono::seconds(3));
   EXPECT_TRUE(report.Messages.empty());

@@ -90,7 +90,7 @@ TEST_F(JobsOnAWorker, SearchAndUploadNeverTouchTheContext) {
   Upload::Report report;
   OnWorker([&] { report = upload.Run(*input, sink, stop); }, [&] { UseTheContext(); });
   ApplyUpload(g, report);
-  EXPECT_TRUE(report.Completed);
+  EXPECT_TRUE(report.Ok());
   EXPECT_EQ(report.Counts.Total, 32u);
   EXPECT_EQ(progress, 32);
   // The display holds the snapshot the job was given, not the later edits.
@@ -113,7 +113,7 @@ TEST_F(JobsOnAWorker, TheFontRunNeverTouchesTheContext) {
   OnWorker([&] { report = RunFontJob(input, sink, stop); }, [&] { UseTheContext(); });
   const FontRunApplied applied = ApplyFontRun(report, g.Rom, g.BuildInputs());
   ASSERT_TRUE(applied.Rebuilt.has_value());
-  EXPECT_TRUE(applied.Rebuilt->Ok);
+  EXPECT_TRUE(applied.Rebuilt->Ok());
   EXPECT_FALSE(log.empty());
   EXPECT_GT(FileSizeOrMinusOne(g.Workspace() / "mini.sbin"), 0);
 }
@@ -131,7 +131,7 @@ TEST_F(JobsOnAWorker, AStopFromTheUiThreadEndsTheUpload) {
   Upload::Report report;
   OnWorker([&] { report = upload.RunRange(*image, Trom::PictureData / 256, 64 * 16, false, sink, stop); },
            [&] { UseTheContext(); });
-  EXPECT_FALSE(report.Completed);
+  EXPECT_FALSE(report.Ok());
   EXPECT_EQ(report.Counts.Sent, 0u);
   EXPECT_TRUE(report.Messages.empty());
 }

@@ -239,6 +239,38 @@ TEST_F(LinkTest, ManualConnectionAndDisconnection) {
                                                       Gbk("打开串口出错\r\n此串口不存在或被占用")}));
 }
 
+// How each step ends: done when it did what it was asked (a disconnection
+// too, which finds no display), failed when it could not, stopped when the
+// stop flag ended a search.
+TEST_F(LinkTest, HowEachStepEnds) {
+  port.System = {"COM1"};
+  port.Openable = {"COM1"};
+  test::EmulatedDisplay display(port, emu::Options{});
+  LinkSettings settings;
+  settings.PortText = "COM1";
+  const auto ends = [](const LinkReport& report, JobEnd end, bool found) {
+    EXPECT_EQ(report.End, end);
+    EXPECT_EQ(report.Found, found);
+  };
+  ends(device.ManualConnect(settings, link.Sink), JobEnd::Done, true);
+  settings.State = LinkState::Connected;
+  ends(device.AutoSearch(settings, link.Sink, stop), JobEnd::Failed, false);  // "请先关闭串口!"
+  ends(device.ManualConnect(settings, link.Sink), JobEnd::Done, false);       // "断开"
+  settings.State = LinkState::NoDisplay;
+  stop = true;
+  ends(device.AutoSearch(settings, link.Sink, stop), JobEnd::Stopped, false);
+  stop = false;
+  ends(device.LineTest(settings, link.Sink), JobEnd::Done, false);
+  settings.DelayText = "x";
+  ends(device.ManualConnect(settings, link.Sink), JobEnd::Failed, false);
+  settings.DelayText = "3";
+  port.Respond = nullptr;  // nothing answers
+  ends(device.ManualConnect(settings, link.Sink), JobEnd::Failed, false);
+  ends(device.AutoSearch(settings, link.Sink, stop), JobEnd::Failed, false);
+  settings.PortText = "COM9";
+  ends(device.LineTest(settings, link.Sink), JobEnd::Failed, false);
+}
+
 TEST_F(LinkTest, LineTestSendsTheTestTextAndLogsTheAnswer) {
   port.Openable = {"COM4"};
   test::EmulatedDisplay display(port, emu::Options{});

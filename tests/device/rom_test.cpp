@@ -41,7 +41,7 @@ struct RomFixture : ::testing::Test {
 TEST_F(RomFixture, EmptyProjectGivesHeaderStampAndEmptyPageSlots) {
   input.LocalSeconds = 1000000;
   const auto report = rom.BuildImage(input);
-  EXPECT_TRUE(report.Ok);
+  EXPECT_TRUE(report.Ok());
   EXPECT_TRUE(report.Messages.empty());
   EXPECT_EQ(Bytes(0x1000, 2), "\xAE\x5F");
   EXPECT_EQ(Bytes(0x107E, 2), "\x5E\xAF");
@@ -146,14 +146,14 @@ TEST_F(RomFixture, PlacementStopsWhenItWouldReachThePictures) {
   // the table's 4,096 bytes.
   File("pic.sbin", 0x1EF000 - 0x100000);
   auto report = rom.BuildImage(input);
-  EXPECT_TRUE(report.Ok);
+  EXPECT_TRUE(report.Ok());
   EXPECT_EQ(Field(Trom::ImeTable), 0x1EF0);
 
   File("pic.sbin", 0x1EF000 - 0x100000 + 1);
   int reloads = 0;
   rom.ReloadFontHeader = [&] { ++reloads; };
   report = rom.BuildImage(input);
-  EXPECT_FALSE(report.Ok);
+  EXPECT_FALSE(report.Ok());
   ASSERT_EQ(report.Messages.size(), 1u);
   EXPECT_EQ(report.Messages[0], Gbk("存储空间不够，请减少图片数量或全字库种类!"));
   EXPECT_EQ(Field(Trom::ImeTable), 0xFFFF);

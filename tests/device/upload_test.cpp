@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "app/global.h"
@@ -52,7 +53,7 @@ class UploadTest : public ::testing::Test {
   bool Range(int32_t firstPage, int32_t pageCount) {
     last = upload.RunRange(g.Rom, firstPage, pageCount, force, sink, stop);
     ApplyUpload(g, last);
-    return last.Completed;
+    return last.Ok();
   }
   bool Button(UploadButton button) { return RunUpload(g, upload, button, force, sink, stop); }
   // Random bytes (never a blank sector) into sectors first..last of the image.
@@ -189,6 +190,7 @@ TEST_F(UploadTest, AgainResendsFillerAndTheWholeSectorUpToALimit) {
   EXPECT_EQ(Count(";BUP(4816,"), 20u);
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0], Gbk("第301扇区连续20次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"));
+  EXPECT_TRUE(last.Failed());
   EXPECT_EQ(g.LinkState, LinkState::Connected);
 }
 
@@ -216,6 +218,7 @@ TEST_F(UploadTest, SilentDisplayAndStopRequests) {
   EXPECT_FALSE(Sync());
   EXPECT_EQ(port.Now, Upload::ChecksumTimeoutMs);
   EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk(kNoReply)});
+  EXPECT_TRUE(last.Failed());
   EXPECT_EQ(g.LinkState, LinkState::NoDisplay);
 
   // A stop while a block's answer is awaited ends the upload at once,
@@ -228,6 +231,7 @@ TEST_F(UploadTest, SilentDisplayAndStopRequests) {
     if (bytes.size() == 1024) stop = true;
   };
   EXPECT_FALSE(Sync());
+  EXPECT_TRUE(last.Stopped());
   EXPECT_EQ(Count(";BUP("), 1u);
   EXPECT_TRUE(messages.Shown.empty());
   EXPECT_EQ(view.Status, Gbk("上传中......"));
@@ -329,6 +333,58 @@ TEST_F(ProjectUploadTest, ImageOfAFailedBuildIsNeverUploaded) {
   EXPECT_FALSE(g.LastBuildOk);
   EXPECT_TRUE(port.Sent.empty());
   EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk("存储空间不够，请减少图片数量或全字库种类!")});
+}
+
+// Every rule that refuses an upload, in its order: what is shown and logged,
+// that a refused upload sends nothing and holds no link, and that the one
+// that starts holds the link until it is finished.
+TEST_F(ProjectUploadTest, RulesThatRefuseAnUpload) {
+  const std::string busy = DeviceLink::BusyMessage();
+  const std::string noRoom = Gbk("存储空间不够，请减少图片数量或全字库种类!");
+  struct Case {
+    const char* name;
+    bool otherJobRuns, linkHeld, buildFails, connected;
+    std::vector<std::string> shown, logged;
+    bool starts;
+  } const cases[] = {
+      // Busy before anything else: not even the refresh runs.
+      {"a job of the caller's runs", true, false, true, true, {busy}, {}, false},
+      {"a job holds the link", false, true, true, true, {busy}, {}, false},
+      // A failed build is said in the log only, the build's message in a box.
+      {"failed build and no display", false, false, true, false, {noRoom}, {Gbk("工程数据生成失败，没有上传!")}, false},
+      {"failed build", false, false, true, true, {noRoom}, {Gbk("工程数据生成失败，没有上传!")}, false},
+      {"no display", false, false, false, false, {Gbk("串口没有连接!")}, {}, false},
+      {"nothing in the way", false, false, false, true, {}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    std::filesystem::remove(g.Workspace() / "pic.sbin", ec);
+    std::filesystem::remove(g.Workspace() / "pymb.bin", ec);
+    if (c.buildFails) {
+      test::WriteFile(g.Workspace() / "pic.sbin", std::string(15 * 1048576, 'p'));
+      test::WriteFile(g.Workspace() / "pymb.bin", std::string(10000, 'm'));
+    }
+    g.LinkState = c.connected ? LinkState::Connected : LinkState::NoDisplay;
+    messages.Shown.clear();
+    port.Sent.clear();
+    JobSink log;
+    std::vector<std::string> logged;
+    log.OnLog([&](const std::string& line) { logged.push_back(line); });
+    std::optional<DeviceLink::Job> other;
+    if (c.linkHeld) other.emplace(link);
+
+    const std::optional<UploadInput> input = BeginUpload(g, link, UploadButton::Pages, false, log, c.otherJobRuns);
+    EXPECT_EQ(input.has_value(), c.starts);
+    EXPECT_EQ(messages.Shown, c.shown);
+    EXPECT_EQ(logged, c.logged);
+    EXPECT_TRUE(port.Sent.empty());
+    EXPECT_EQ(link.Busy(), c.starts || c.linkHeld);
+    other.reset();
+    if (input) FinishUpload(g, link, upload.Run(*input, log, stop));
+    EXPECT_FALSE(link.Busy());
+  }
+  EXPECT_EQ(messages.Shown, std::vector<std::string>{Gbk("上传完成!")});
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class FontRunTest : public ::testing::Test {
     const FontRunInput input = PrepareFontRun(g.Store, g.Rom, g.Workspace());
     report = RunFontJob(input, sink, stop);
     applied = ApplyFontRun(report, g.Rom, g.BuildInputs());
-    return report.Outcome.Ok();
+    return report.Ok();
   }
   int64_t SizeOf(const char* name) const { return FileSizeOrMinusOne(g.Workspace() / name); }
   std::string Read(const char* name) const { return ReadFileBytes(g.Workspace() / name); }
@@ -95,7 +95,7 @@ TEST_F(FontRunTest, SmallFontsWithEmptyListsHoldOnlyAscii) {
   EXPECT_EQ(report.Written, (std::vector<std::string>{"mini.sbin", "mini.idx"}));
   // Applying the run rebuilt the image from the new files.
   ASSERT_TRUE(applied.Rebuilt.has_value());
-  EXPECT_TRUE(applied.Rebuilt->Ok);
+  EXPECT_TRUE(applied.Rebuilt->Ok());
   EXPECT_EQ(std::string(g.Rom.Image.begin() + 0x2000, g.Rom.Image.begin() + 0x4000), idx);
 }
 
@@ -211,8 +211,8 @@ TEST_F(FontRunTest, AStoppedRunReplacesNoFile) {
     changed.notify_all();
   }
   runner.join();
-  EXPECT_TRUE(stopped.Stopped);
-  EXPECT_FALSE(stopped.Outcome.Ok());
+  EXPECT_TRUE(stopped.Stopped());
+  EXPECT_FALSE(stopped.Ok());
   EXPECT_TRUE(stopped.Written.empty());
   EXPECT_EQ(stopped.Messages, std::vector<std::string>{Gbk("点阵生成已停止，原有的点阵文件没有改变")});
   EXPECT_EQ(log.back(), stopped.Messages[0]);

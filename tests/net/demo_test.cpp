@@ -46,8 +46,8 @@ TEST_F(DemoTest, FetchesTheFileNamedBeforeTheParenthesisIntoTheFolder) {
   sink.OnLog([&](const std::string& line) { logged.push_back(line); });
   const DemoReport report =
       RunDemoDownload(Request(server.Url(), "DEMOA.lmx(" + Gbk("温度曲线") + ")", true), sink, stop);
-  ASSERT_TRUE(report.Outcome.Ok()) << report.Outcome.Message();
-  EXPECT_TRUE(report.Outcome.Message().empty());
+  ASSERT_TRUE(report.Ok()) << report.Reason;
+  EXPECT_TRUE(report.Reason.empty());
   EXPECT_FALSE(report.FromBundle);
   EXPECT_EQ(report.File, target / "DEMOA.lmx");
   EXPECT_EQ(ReadFile(report.File), "served project");
@@ -75,12 +75,12 @@ TEST_F(DemoTest, WithoutTheServerTheBundledCopyServesElseTheReportSaysWhy) {
     SCOPED_TRACE(c.what);
     fs::remove(target / "DEMOA.lmx");
     const DemoReport report = RunDemoDownload(Request(c.url, "DEMOA.lmx", c.withBundle), sink, stop);
-    ASSERT_EQ(report.Outcome.Ok(), c.ok) << report.Outcome.Message();
+    ASSERT_EQ(report.Ok(), c.ok) << report.Reason;
     EXPECT_EQ(report.FromBundle, c.ok);
     if (c.said.empty()) {
-      EXPECT_TRUE(report.Outcome.Message().empty()) << report.Outcome.Message();
+      EXPECT_TRUE(report.Reason.empty()) << report.Reason;
     } else {
-      EXPECT_NE(report.Outcome.Message().find(c.said), std::string::npos) << report.Outcome.Message();
+      EXPECT_NE(report.Reason.find(c.said), std::string::npos) << report.Reason;
     }
     EXPECT_EQ(ReadFile(target / "DEMOA.lmx"), c.ok ? "bundled project" : "");
     if (c.ok) {
@@ -91,7 +91,7 @@ TEST_F(DemoTest, WithoutTheServerTheBundledCopyServesElseTheReportSaysWhy) {
 
 TEST_F(DemoTest, ANameThatWouldLeaveTheFolderIsRefusedUnfetched) {
   const DemoReport report = RunDemoDownload(Request(server.Url(), "../escaped(x)", false), sink, stop);
-  EXPECT_FALSE(report.Outcome.Ok());
+  EXPECT_FALSE(report.Ok());
   EXPECT_EQ(server.Requests(), 0);
   EXPECT_FALSE(fs::exists(target.path().parent_path() / "escaped"));
 }
@@ -107,7 +107,7 @@ TEST_F(DemoTest, TheBuildsDemonstrationsArriveAsWholeProjects) {
   for (const DemoEntry& demo : info->Demos) {
     SCOPED_TRACE(demo.Name);
     const DemoReport report = RunDemoDownload(Request(built.Url(), demo.Item, false), sink, stop);
-    ASSERT_TRUE(report.Outcome.Ok()) << report.Outcome.Message();
+    ASSERT_TRUE(report.Ok()) << report.Reason;
     TempDir home;
     const Status unpacked = Tmakeprjfile(home.path()).Unpack(report.File);
     ASSERT_TRUE(unpacked.Ok()) << unpacked.Message();
@@ -124,7 +124,7 @@ TEST_F(DemoTest, TheBuildsDemonstrationsArriveAsWholeProjects) {
   // The start page's first items name the projects without their extension.
   fs::remove(target / "DEMOA.lmx");
   const DemoReport first = RunDemoDownload(PrepareDemo(ServerAddress(), "DEMOA", target.path()), sink, stop);
-  ASSERT_TRUE(first.Outcome.Ok()) << first.Outcome.Message();
+  ASSERT_TRUE(first.Ok()) << first.Reason;
   EXPECT_EQ(first.File, target / "DEMOA.lmx");
   EXPECT_EQ(ReadFile(first.File), ReadFile(fs::path(folder) / "pnc/lmx/DEMOA.lmx"));
 }

@@ -113,7 +113,7 @@ TEST_F(StartupTest, OfflineOrStoppedNothingIsFetchedAndNoUpgradeOffered) {
 
   stop = true;
   const StartupReport stopped = Run(Input(server.Url()));
-  EXPECT_TRUE(stopped.Stopped);
+  EXPECT_TRUE(stopped.Stopped());
   EXPECT_FALSE(stopped.ServerInfoFetched);
   EXPECT_TRUE(stopped.Messages.empty());
   EXPECT_EQ(server.Requests(), 0);
@@ -149,6 +149,7 @@ TEST_F(StartupTest, AFailedBaseDataDownloadKeepsOrInstallsBaseDataAndEndsOnlyWit
 
     EXPECT_EQ(report.BaseData, c.outcome);
     EXPECT_EQ(report.EndProgram, c.endProgram);
+    EXPECT_TRUE(report.Failed());  // whatever the home is left with
     ASSERT_EQ(report.Messages.size(), 1u);
     EXPECT_EQ(report.Messages[0].rfind(kFailed, 0), 0u) << report.Messages[0];
     EXPECT_NE(report.Messages[0].find("/pnc/default.bin"), std::string::npos) << report.Messages[0];

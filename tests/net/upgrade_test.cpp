@@ -73,6 +73,7 @@ TEST_F(UpgradeTest, TheScriptReallyReplacesAndRestartsTheProgram) {
 
   EXPECT_EQ(logged, std::vector<std::string>{Gbk("下载升级程序...")});
   ASSERT_TRUE(report.EndProgram) << (report.Messages.empty() ? "" : report.Messages[0]);
+  EXPECT_TRUE(report.Ok());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   // The script starts the new program (which writes the marker) and then
   // removes itself: wait for both, the marker written whole.
@@ -99,6 +100,7 @@ TEST_F(UpgradeTest, AProgramTheUserCannotReplaceIsSavedToTheHomeAndNamed) {
 
   EXPECT_TRUE(report.Downloaded);
   EXPECT_FALSE(report.EndProgram);
+  EXPECT_TRUE(report.Failed());  // not upgraded: the user replaces the program
   EXPECT_EQ(ReadFile(plan.Download), FakeProgram("new"));
   EXPECT_NE(fs::status(plan.Download).permissions() & fs::perms::owner_exec, fs::perms::none);
   ASSERT_EQ(report.Messages.size(), 1u);
@@ -115,6 +117,7 @@ TEST_F(UpgradeTest, AFailedDownloadSaysWhyAndLeavesTheProgramAlone) {
 
   EXPECT_FALSE(report.Downloaded);
   EXPECT_FALSE(report.EndProgram);
+  EXPECT_TRUE(report.Failed());
   ASSERT_EQ(report.Messages.size(), 1u);
   EXPECT_NE(report.Messages[0].find("/pnc/panelcraft.exe?"), std::string::npos) << report.Messages[0];
   EXPECT_NE(report.Messages[0].find("HTTP 404"), std::string::npos) << report.Messages[0];

@@ -45,7 +45,7 @@ class PageConsoleTest : public ::testing::Test {
   }
   PageConsole::ImportReport Import(const std::optional<std::filesystem::path>& page1) {
     PageConsole::ImportReport report = console_.ImportOldPages(page1);
-    if (!report.Message.empty()) messages_.Show(report.Message);
+    messages_.ShowAll(report.Messages);
     return report;
   }
   bool ConfirmImport() { return messages_.Ask(PageConsole::ImportQuestion()); }

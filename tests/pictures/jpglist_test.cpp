@@ -42,7 +42,7 @@ class PictureLibraryTest : public ::testing::Test {
   // The library's operations, each expected to succeed; what they have to
   // tell is kept in shown_.
   void Keep(const PictureReport& report) {
-    EXPECT_TRUE(report.Outcome) << report.Outcome.Message();
+    EXPECT_TRUE(report.Ok()) << report.Reason;
     shown_.insert(shown_.end(), report.Messages.begin(), report.Messages.end());
   }
   void Refresh(PictureLibrary& library) { Keep(library.RefreshList()); }

@@ -18,7 +18,7 @@ class PictureDataJobTest : public ::testing::Test {
   void SetUp() override {
     test::WriteFile(dir_ / "pic" / "1.gif", test::SolidGif(2, 1, {0, 0, 0}));
     test::WriteFile(dir_ / "pic" / "2.gif", test::SolidGif(3, 1, {0, 0, 0}));
-    ASSERT_TRUE(library_.RefreshList().Outcome);
+    ASSERT_TRUE(library_.RefreshList().Ok());
   }
   // The files in the output folder, name and content.
   std::map<std::string, std::string> Output() {
@@ -40,10 +40,10 @@ TEST_F(PictureDataJobTest, RunsOnAnotherThreadFromWhatWasPrepared) {
   const StopFlag stop{false};
   PictureDataReport report;
   std::thread worker([&] { report = GeneratePictureData(job, sink_, stop); });
-  ASSERT_TRUE(library_.RefreshList().Outcome);  // meanwhile the library lets go of its pictures
+  ASSERT_TRUE(library_.RefreshList().Ok());  // meanwhile the library lets go of its pictures
   worker.join();
   EXPECT_TRUE(library_.Tiles.empty());
-  ASSERT_TRUE(report.Outcome) << report.Outcome.Message();
+  ASSERT_TRUE(report.Ok()) << report.Reason;
   EXPECT_EQ(report.Messages, std::vector<std::string>{Gbk("生成完成!")});
   EXPECT_EQ(report.DataBytes, 10u);
   EXPECT_EQ(Output().at("pic.sbin"), std::string(10, '\0'));
@@ -63,8 +63,8 @@ TEST_F(PictureDataJobTest, StoppedRunsWriteNothing) {
       if (fromListener && done > 0) stop = true;
     });
     const PictureDataReport report = GeneratePictureData(library_.PrepareGeneration(), sink, stop);
-    EXPECT_TRUE(report.Stopped);
-    EXPECT_FALSE(report.Outcome);
+    EXPECT_TRUE(report.Stopped());
+    EXPECT_FALSE(report.Ok());
     EXPECT_EQ(report.Messages, std::vector<std::string>{Gbk("图片数据生成已停止,文件未改动")});
     EXPECT_EQ(Output(), before);
   }
@@ -76,9 +76,9 @@ TEST_F(PictureDataJobTest, AFailedWriteNamesTheFileAndLeavesNoTemporaryFile) {
   job.OutputFolder = dir_ / "taken";
   const StopFlag stop{false};
   const PictureDataReport report = GeneratePictureData(job, sink_, stop);
-  ASSERT_FALSE(report.Outcome);
-  EXPECT_NE(report.Outcome.Message().find("taken/pic.sbin"), std::string::npos) << report.Outcome.Message();
-  EXPECT_EQ(report.Messages, std::vector<std::string>{report.Outcome.Message()});
+  ASSERT_FALSE(report.Ok());
+  EXPECT_NE(report.Reason.find("taken/pic.sbin"), std::string::npos) << report.Reason;
+  EXPECT_EQ(report.Messages, std::vector<std::string>{report.Reason});
   EXPECT_EQ(Output().size(), 1u);  // only "taken"
 }
 

@@ -48,7 +48,7 @@ TEST(CardWriterTest, FormatWritesTheSignatureAndTheSizesLow32BitsOnly) {
     const auto image = test::MakeImage(dir / "card.img", 16384);
     auto device = test::OpenImage(image);
     const CardReport report = RunJob(PlanCardFormat(c.size), *device);
-    ASSERT_TRUE(report.Outcome) << report.Outcome.Message();
+    ASSERT_TRUE(report.Ok()) << report.Reason;
     EXPECT_EQ(report.StepText, Gbk("格式化LMX盘:") + std::to_string(c.size) + Gbk("字节"));
     EXPECT_EQ(report.Messages, std::vector<std::string>{Gbk("格式化完成!")});
     device.reset();
@@ -86,7 +86,7 @@ TEST(CardWriterTest, DataWriteLayout) {
     const std::time_t now = 1700000000;
     const CardJob job = PlanCardWrite(sd, 7948206080ull, c.withRom, now);
     const CardReport report = RunJob(job, *device);
-    ASSERT_TRUE(report.Outcome) << report.Outcome.Message();
+    ASSERT_TRUE(report.Ok()) << report.Reason;
     EXPECT_EQ(report.StepText, Gbk("写入完成"));
     EXPECT_EQ(report.Messages, std::vector<std::string>{Gbk("写入完成,请拔下tf卡!")});
     device.reset();
@@ -143,7 +143,7 @@ TEST(CardWriterTest, ASectorReadBackDifferentlyFailsWithItsCountAndFirstAddress)
   test::CorruptingDevice device(test::OpenImage(image), 8704);
   std::vector<std::string> log;
   const CardReport report = RunJob(PlanCardWrite(dir / "sd", 1 << 20, false, 0), device, &log);
-  EXPECT_FALSE(report.Outcome);
+  EXPECT_FALSE(report.Ok());
   EXPECT_EQ(report.DifferingSectors, 1u);
   EXPECT_EQ(report.FirstDifference, 8704u);
   EXPECT_NE(report.StepText, Gbk("写入完成"));
@@ -162,8 +162,8 @@ TEST(CardWriterTest, RefusesACardTooSmallOrMissingRomDataAndStopsWhenAsked) {
   for (const auto& [withRom, named] : {std::pair{false, "card.img"}, std::pair{true, "rom.sbin"}}) {
     auto device = test::OpenImage(image);
     const CardReport report = RunJob(PlanCardWrite(dir / "sd", 0, withRom, 0), *device);
-    EXPECT_FALSE(report.Outcome);
-    EXPECT_NE(report.Outcome.Message().find(named), std::string::npos) << report.Outcome.Message();
+    EXPECT_FALSE(report.Ok());
+    EXPECT_NE(report.Reason.find(named), std::string::npos) << report.Reason;
   }
   EXPECT_EQ(test::ReadFile(image), std::string(16384, '\xAB'));
 
@@ -172,8 +172,8 @@ TEST(CardWriterTest, RefusesACardTooSmallOrMissingRomDataAndStopsWhenAsked) {
   JobSink sink;
   const StopFlag stop{true};
   const CardReport report = RunCardJob(PlanCardWrite(dir / "sd", 0, false, 0), *device, sink, stop);
-  EXPECT_TRUE(report.Stopped);
-  EXPECT_FALSE(report.Outcome);
+  EXPECT_TRUE(report.Stopped());
+  EXPECT_FALSE(report.Ok());
   device.reset();
   EXPECT_EQ(test::ReadFile(large), std::string(1 << 20, '\xAB'));
 }
@@ -217,7 +217,7 @@ TEST(CardWriterTest, WritesAndVerifiesARealBlockDeviceOpenedExclusively) {
   EXPECT_NE(second.Message().find("in use"), std::string::npos) << second.Message();
 
   const CardReport report = RunJob(PlanCardWrite(dir / "sd", 1234, false, 0), **opened);
-  ASSERT_TRUE(report.Outcome) << report.Outcome.Message();
+  ASSERT_TRUE(report.Ok()) << report.Reason;
   EXPECT_EQ(report.DifferingSectors, 0u);
   opened->reset();
 

@@ -25,7 +25,7 @@ TEST(SdRomDataTest, WritesTheSnapshotOfTheFirstMegabytes) {
   sink.OnProgress([&](int64_t done, int64_t) { progress.push_back(done); });
   StopFlag stop{false};
   SdRomReport report = WriteSdRomData(job, sink, stop);
-  ASSERT_TRUE(report.Outcome) << report.Outcome.Message();
+  ASSERT_TRUE(report.Ok()) << report.Reason;
   EXPECT_EQ(report.Messages, std::vector<std::string>{Gbk("生成完成!")});
   EXPECT_EQ(report.Bytes, 2 * 1048576);
   EXPECT_EQ(progress, (std::vector<int64_t>{0, 100}));
@@ -37,15 +37,15 @@ TEST(SdRomDataTest, WritesTheSnapshotOfTheFirstMegabytes) {
   // A stopped run, and memory sizes out of range, leave the file as it was.
   stop = true;
   report = WriteSdRomData(job, sink, stop);
-  EXPECT_TRUE(report.Stopped);
-  EXPECT_FALSE(report.Outcome);
+  EXPECT_TRUE(report.Stopped());
+  EXPECT_FALSE(report.Ok());
   stop = false;
   for (int size : {0, 17, 4}) {  // 4: more than the snapshot holds
     SdRomJob odd = job;
     odd.MemorySize = size;
     report = WriteSdRomData(odd, sink, stop);
-    ASSERT_FALSE(report.Outcome) << size;
-    EXPECT_NE(report.Outcome.Message().find("rom.sbin"), std::string::npos) << report.Outcome.Message();
+    ASSERT_FALSE(report.Ok()) << size;
+    EXPECT_NE(report.Reason.find("rom.sbin"), std::string::npos) << report.Reason;
   }
   EXPECT_EQ(test::ReadFile(dir / "sd" / "rom.sbin"), written);
 
@@ -53,8 +53,8 @@ TEST(SdRomDataTest, WritesTheSnapshotOfTheFirstMegabytes) {
   SdRomJob blocked = job;
   blocked.OutputFolder = dir / "file";
   report = WriteSdRomData(blocked, sink, stop);
-  ASSERT_FALSE(report.Outcome);
-  EXPECT_NE(report.Outcome.Message().find("file/rom.sbin"), std::string::npos) << report.Outcome.Message();
+  ASSERT_FALSE(report.Ok());
+  EXPECT_NE(report.Reason.find("file/rom.sbin"), std::string::npos) << report.Reason;
 }
 
 TEST(SdRomDataTest, OnlyWithAConnectedDisplay) {

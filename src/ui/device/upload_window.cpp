@@ -162,34 +162,22 @@ void UploadWindow::showEvent(QShowEvent* event) {
 
 bool UploadWindow::StartUpload(UploadButton button) {
   Tglobal& g = bench_.g;
-  if (bench_.Jobs.Busy()) {
-    g.Messages.Show(DeviceLink::BusyMessage());
-    return false;
-  }
-  Result<UploadInput> input = PrepareUpload(g, button, Force->isChecked(), sink_);
+  const std::optional<UploadInput> input =
+      BeginUpload(g, link_.Link, button, Force->isChecked(), sink_, bench_.Jobs.Busy());
   feed_.HandOverNow();
-  if (!input) {
-    // A failed build is said in the log; a missing link in a box.
-    if (g.LastBuildOk) g.Messages.Show(input.Message());
-    return false;
-  }
-  if (!link_.Link.TryBeginJob()) {
-    g.Messages.Show(DeviceLink::BusyMessage());
-    return false;
-  }
+  if (!input) return false;
   const bool started = bench_.Jobs.Start<Upload::Report>(
       [this, in = *input] { return upload_.Run(in, sink_, bench_.Jobs.Stop()); },
       [this](Upload::Report report) {
         running_ = false;
-        link_.Link.EndJob();
         feed_.HandOverNow();
-        if (!report.Completed) {
+        if (!report.Ok()) {
           // Stopped or failed: nothing runs any more, whatever the last view said.
           Status->clear();
-          if (!report.LinkLost && report.Messages.empty()) Log->appendPlainText("传输已中止");
+          if (report.Stopped() && report.Messages.empty()) Log->appendPlainText("传输已中止");
         }
         UpdateButtons();
-        ApplyUpload(bench_.g, report);
+        FinishUpload(bench_.g, link_.Link, report);
       });
   if (!started) {
     link_.Link.EndJob();

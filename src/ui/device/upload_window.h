@@ -1,7 +1,8 @@
 // The upload window ("sync", "数据上传/同步"): the four range buttons,
 // "强制覆盖", the stop button, the status line, the transfer log and the
-// sector grid. An upload runs as a job: prepared here (refresh, checks, an
-// image snapshot), run on the job runner's worker, applied back here. What
+// sector grid. An upload runs as a job: begun by the context's steps
+// (refusals, refresh, an image snapshot: BeginUpload), run on the job
+// runner's worker, finished back here (FinishUpload). What
 // the run reports (the latest view, the grid cells that changed, the log
 // lines) is gathered in a feed and shown at most about 30 times a second, so
 // the window stays live however fast or slow the line is.

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/data_jobs.h"
 #include "app/global.h"
 #include "ui/workbench.h"
 #include "base/files.h"
@@ -102,11 +103,12 @@ FontRunWindow::FontRunWindow(Workbench& bench, QWidget* parent) : QDialog(parent
 bool FontRunWindow::StartRun() {
   JobRunner& jobs = bench_.Jobs;
   if (jobs.Busy()) return false;
-  Tglobal& g = bench_.g;
+  std::optional<FontRunInput> prepared = PrepareFontRun(bench_.g);
+  if (!prepared) return false;
   Log->setPlainText("生成日志:\n");
   Samples->clear();
   Progress->setValue(0);
-  auto input = std::make_shared<FontRunInput>(PrepareFontRun(g.Store, g.Rom, g.Workspace()));
+  auto input = std::make_shared<FontRunInput>(std::move(*prepared));
   JobView view;
   view.Bar = Progress;
   view.Stop = Stop;
@@ -122,16 +124,11 @@ bool FontRunWindow::StartRun() {
 
 void FontRunWindow::Finish(const FontRunReport& report) {
   setProperty("running", false);
-  Tglobal& g = bench_.g;
-  const FontRunApplied applied = ApplyFontRun(report, g.Rom, g.BuildInputs());
-  if (applied.Rebuilt) {
-    g.LastBuildOk = applied.Rebuilt->Ok;
-    if (g.MainRefreshed) g.MainRefreshed();
-  }
-  if (report.Outcome) Progress->setValue(100);
+  // The run put its files in place: the samples come from them.
+  if (report.Ok()) Progress->setValue(100);
   ShowSamples();
-  for (const std::string& message : applied.Messages) bench_.Messages.Show(message);
-  emit RunFinished(report.Outcome.Ok());
+  ApplyFontRun(bench_.g, report);
+  emit RunFinished(report.Ok());
 }
 
 int FontRunWindow::ShowSamples() {

@@ -170,11 +170,11 @@ void ImeWindow::StartDownload() {
 void ImeWindow::DownloadDone(const KeyboardDownloadReport& report) {
   if (report.LayoutArrived) Layout->setPlainText(ForEditor(report.Layout));
   if (report.PicturesArrived > 0) emit bench_.PictureFolderChanged();
-  State->setText(report.Reason.empty() ? FromGbk(report.Outcome.Message()) : FromGbk(report.Reason));
-  bench_.Messages.Show(report.Outcome.Message());
+  State->setText(report.Cause.empty() ? FromGbk(report.Reason) : FromGbk(report.Cause));
+  bench_.Messages.Show(report.Reason);
   Download->setEnabled(!bench_.Jobs.Busy());
   Stop->setEnabled(false);
-  emit DownloadFinished(report.Outcome.Ok());
+  emit DownloadFinished(report.Ok());
 }
 
 }  // namespace panelcraft::ui

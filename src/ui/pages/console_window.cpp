@@ -288,7 +288,7 @@ void ConsoleWindow::ImportOldPages() {
   const QString file = ChooseOldPageFile();
   const PageConsole::ImportReport report =
       console_.ImportOldPages(file.isEmpty() ? std::nullopt : std::optional(ToPath(file)));
-  if (!report.Message.empty()) bench_.g.Messages.Show(report.Message);
+  bench_.g.Messages.ShowAll(report.Messages);
   ShowPageList();
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/data_jobs.h"
 #include "app/global.h"
 #include "ui/workbench.h"
 #include "base/files.h"
@@ -103,7 +104,6 @@ bool GifWindow::Load(const QString& file) {
   }
   movie_ = movie;
   gif_ = ToPath(file);
-  baseName_ = GifBaseName(gif_);
   movie_->jumpToFrame(0);
   const QSize size = movie_->currentImage().size();
   // Larger than the frame: shown scaled to fit; the speed is five times normal.
@@ -129,21 +129,25 @@ void GifWindow::MakeStrip() {
   const std::filesystem::path gif = gif_;
   QPointer<GifWindow> self = this;
   // A strip or why there is none, handed from the worker.
-  struct Made {
-    Status Outcome;
+  struct Made : JobReport {
     GifStripPicture Picture;
   };
   const bool started = jobs.Start<Made>(
       [gif] {
         Result<GifStripPicture> made = MakeGifStripFile(gif);
-        return made ? Made{Status::Success(), std::move(*made)} : Made{made.Outcome(), {}};
+        Made result;
+        if (made)
+          result.Picture = std::move(made).Value();
+        else
+          result.Fail(made.Message());
+        return result;
       },
       [self](Made result) {
         if (!self) return;
         self->making_ = false;
-        if (!result.Outcome) {
+        if (!result.Ok()) {
           self->UpdateButtons();
-          self->bench_.Messages.Show(result.Outcome.Message());
+          self->bench_.Messages.Show(result.Reason);
           return;
         }
         const GifStripPicture* made = &result.Picture;
@@ -161,7 +165,7 @@ void GifWindow::MakeStrip() {
   UpdateButtons();
 }
 
-std::filesystem::path GifWindow::Target() const { return bench_.g.PicFolder() / PathFromText(baseName_ + ".jpg"); }
+std::filesystem::path GifWindow::Target() const { return GifStripTarget(bench_.g, gif_); }
 
 void GifWindow::SaveStrip() {
   if (jpeg_.empty()) {
@@ -169,7 +173,7 @@ void GifWindow::SaveStrip() {
     return;
   }
   const std::filesystem::path target = Target();
-  if (const auto question = OverwriteQuestion(target); question && !bench_.Messages.Ask(*question)) return;
+  if (!GifStripMayBeSaved(bench_.g, target)) return;
   if (const Status saved = SaveGifStrip(target, jpeg_); !saved) {
     bench_.Messages.Show(saved.Message());
     return;

@@ -49,7 +49,6 @@ class GifWindow : public QWidget {
   Workbench& bench_;
   QMovie* movie_ = nullptr;
   std::filesystem::path gif_;
-  std::string baseName_;  // GifBaseName, GBK
   std::string jpeg_;      // the strip as saved
   bool making_ = false;
 };

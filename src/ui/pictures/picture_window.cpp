@@ -217,7 +217,7 @@ void PictureWindow::GeneratePictureData() {
         generating_ = false;
         UpdateButtons();
         ShowMessages(report);
-        if (!report.Outcome) return;
+        if (!report.Ok()) return;
         bench_.Navigate(kind_ == PictureLibraryKind::Project ? "start" : "sdstart");
       });
   if (!started) generating_ = false;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/data_jobs.h"
 #include "app/global.h"
 #include "ui/workbench.h"
 #include "sdcard/sd_data.h"
@@ -74,18 +75,11 @@ void SdStartWindow::showEvent(QShowEvent* event) {
 }
 
 void SdStartWindow::MakeRomData() {
-  Tglobal& g = bench_.g;
   JobRunner& jobs = bench_.Jobs;
   if (jobs.Busy()) return;
-  if (const Status allowed = SdRomAllowed(g.LinkState); !allowed) {
-    bench_.Messages.Show(allowed.Message());
-    return;
-  }
-  // The refresh rebuilds the image; one whose placement ran out of room is
-  // not written to a card.
-  g.Refresh();
-  if (g.ProjectOpen() && !g.LastBuildOk) return;
-  auto job = std::make_shared<SdRomJob>(PrepareSdRomData(g.Rom, SdFolder(g.Home)));
+  std::optional<SdRomJob> prepared = PrepareSdRomData(bench_.g);
+  if (!prepared) return;
+  auto job = std::make_shared<SdRomJob>(std::move(*prepared));
   JobView view;
   view.Bar = Progress;
   RunJob<SdRomReport>(
@@ -93,7 +87,7 @@ void SdStartWindow::MakeRomData() {
       [job](JobSink& sink, const StopFlag& stop) { return WriteSdRomData(*job, sink, stop); },
       [this](SdRomReport report) {
         UpdateStatus();
-        for (const std::string& message : report.Messages) bench_.Messages.Show(message);
+        bench_.Messages.ShowAll(report.Messages);
       });
 }
 
