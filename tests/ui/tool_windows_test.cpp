@@ -85,7 +85,6 @@ class ToolWindowsTest : public QObject {
     };
     Bench().NewProject();
     QVERIFY(g_->ProjectOpen());
-    QCOMPARE(Cli(cliHome_->path(), {"project", "new", "Tools", "--file", cliHome_->filePath("tools.lmx")}), 0);
   }
   PictureWindow* Pictures() { return f_->Window<PictureWindow>("pic"); }
   void WaitForPictures() { QTRY_VERIFY_WITH_TIMEOUT(!Pictures()->Loading(), 10000); }
@@ -96,6 +95,11 @@ class ToolWindowsTest : public QObject {
     cliHome_ = std::make_unique<QTemporaryDir>();
     shown_.clear();
     answer_ = false;
+    // The command line's reference project is made before the workbench
+    // starts its threads: across a child process started while the serial
+    // port's thread runs, ThreadSanitizer can lose track of the main thread
+    // and then reports the port's closing at the end as a race.
+    QCOMPARE(Cli(cliHome_->path(), {"project", "new", "Tools", "--file", cliHome_->filePath("tools.lmx")}), 0);
     f_ = std::make_unique<test::WorkbenchFixture>(Home());
     f_->Messages.Answer = [this](const std::string& text, bool question) {
       shown_ << FromGbk(text);
