@@ -67,7 +67,7 @@ DesignerWindow::DesignerWindow(Workbench& bench, QWidget* parent)
   canvas_->StatementFieldFocused = [this] { return statement_->hasFocus(); };
 
   // The focus decides which of the two editors may change the statement.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     auto inEditor = [this](QWidget* w) { return w && (w == parameters_ || parameters_->isAncestorOf(w)); };
     if (now && now == statement_) {
       Model.StatementFieldFocused();
@@ -98,7 +98,10 @@ DesignerWindow::DesignerWindow(Workbench& bench, QWidget* parent)
   ShowHistory();
 }
 
-DesignerWindow::~DesignerWindow() = default;
+DesignerWindow::~DesignerWindow() {
+  // Deleting the children moves the focus; this window is no longer whole by then.
+  disconnect(focusWatch_);
+}
 
 QWidget* DesignerWindow::BuildCentre() {
   auto* centre = new QWidget(this);

@@ -58,6 +58,7 @@ class DesignerWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QMetaObject::Connection focusWatch_;
   QWidget* BuildCentre();
   QWidget* BuildRight();
   QGroupBox* BuildPageButtons();
