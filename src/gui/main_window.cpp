@@ -11,7 +11,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/console.h"
 #include "app/global.h"
 #include "app/link_jobs.h"
 #include "gui/memory_bar.h"

@@ -42,7 +42,6 @@ class JobBinding {
   ~JobBinding() { feed_.Close(); }
   JobBinding(const JobBinding&) = delete;
   JobBinding& operator=(const JobBinding&) = delete;
-  JobSink& Sink() { return *sink_; }
   std::shared_ptr<JobSink> SharedSink() const { return sink_; }
   // The job started (true) or did not; at its end: the feed's last batch.
   void Started(bool started);

@@ -1,7 +1,5 @@
 #include "ui/job_runner.h"
 
-#include <QThread>
-
 namespace panelcraft::ui {
 
 JobRunner::JobRunner(QObject* parent) : QObject(parent), tasks_(new TaskRunner(this)) {}
@@ -10,14 +8,6 @@ JobRunner::~JobRunner() { Wait(); }
 
 void JobRunner::Wait() {
   if (worker_.joinable()) worker_.join();
-}
-
-void JobRunner::Post(std::function<void()> fn) {
-  if (QThread::currentThread() == thread()) {
-    fn();
-    return;
-  }
-  tasks_->Post(std::move(fn));
 }
 
 bool JobRunner::StartErased(std::function<void()> run, std::function<void()> apply) {

@@ -1,7 +1,8 @@
 // Runs the run step of a core job on a worker thread and its apply step back
-// on the UI thread. Listeners of a job's sink are passed on to the UI thread
-// with Post. While a job runs, Busy() is true and the windows disable what
-// would start a second transfer.
+// on the UI thread (through the task runner). A job's log lines and progress
+// reach its window through a feed (ui/job_feed.h, bound by ui/job_glue.h).
+// While a job runs, Busy() is true and the windows disable what would start a
+// second transfer.
 #pragma once
 
 #include <QObject>
@@ -38,15 +39,12 @@ class JobRunner : public QObject {
   // Waits for the running job to end (program end, tests).
   void Wait();
 
-  // Calls `fn` on the UI thread: at once when already there, else queued.
-  void Post(std::function<void()> fn);
-
  signals:
   void BusyChanged(bool busy);
 
  private:
   bool StartErased(std::function<void()> run, std::function<void()> apply);
-  TaskRunner* tasks_;  // the results and posts of the worker, run on this object's thread
+  TaskRunner* tasks_;  // the worker's results, applied on this object's thread
   std::atomic<bool> busy_{false};
   StopFlag stop_{false};
   std::thread worker_;

@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <memory>

@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "app/data_jobs.h"
 #include "app/global.h"

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <ctime>
 

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <memory>
 
