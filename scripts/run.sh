@@ -17,7 +17,20 @@ echo "Here is the command-line tool at work instead."
 echo
 cli="$build/src/cli/panelcraft-cli"
 home=$(mktemp -d /tmp/panelcraft-demo.XXXXXX)
-run() { echo "\$ panelcraft-cli $*"; "$cli" --home "$home" "$@"; echo; }
+# Echoes each command as it could be pasted into a shell: a word with
+# anything but letters, digits and _./:=+,- is single-quoted.
+quoted() {
+  local word out=""
+  for word in "$@"; do
+    if [[ $word =~ ^[A-Za-z0-9_./:=+,-]+$ ]]; then
+      out+=" $word"
+    else
+      out+=" '${word//\'/\'\\\'\'}'"
+    fi
+  done
+  printf '%s' "$out"
+}
+run() { echo "\$ panelcraft-cli$(quoted "$@")"; "$cli" --home "$home" "$@"; echo; }
 run project new Demo --file "$home/demo.lmx"
 run store put page0 Start
 run store put pgcn0 "CLS(0);DS16(10,10,'Panelcraft 你好',15);BOX(0,0,100,100,1);CIRF(50,60,20,4);"

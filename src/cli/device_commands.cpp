@@ -72,6 +72,7 @@ int SendCommand(Context& c, Args args) {
   console.FormShow();
   console.ReceiveLog.clear();
   console.SendBytes = [&](std::string_view bytes) { l.device.SendBytes(bytes); };
+  console.Warn = [&](const std::string& warning) { c.messages.Show(warning); };
   if (chosen) {
     c.messages.ShowOutcome(console.SendTool(*chosen));
   } else {

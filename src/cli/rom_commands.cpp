@@ -28,10 +28,17 @@ void PrintHeader(std::ostream& out, const Trom& rom) {
   }
 }
 
+// The memory bar in rows of 64 columns, each row led by the address where
+// it starts.
 std::string Bar(const Trom& rom) {
+  constexpr int kRow = 64;
   const auto used = rom.MemoryBarColumns();
+  const uint64_t bytesPerColumn = (uint64_t{static_cast<uint32_t>(rom.MemorySize)} << 20) / Trom::MemoryBarColumnCount;
   std::string bar;
-  for (int i = 0; i < Trom::MemoryBarColumnCount; ++i) bar += used[static_cast<size_t>(i)] ? '#' : '.';
+  for (int i = 0; i < Trom::MemoryBarColumnCount; ++i) {
+    if (i % kRow == 0) bar += (i ? "\n  " : "  ") + Hex(static_cast<uint32_t>(bytesPerColumn * i), 6) + " ";
+    bar += used[static_cast<size_t>(i)] ? '#' : '.';
+  }
   return bar;
 }
 

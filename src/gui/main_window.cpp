@@ -320,19 +320,7 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
     ok = grab().save(QDir(dir).filePath(QString::fromUtf8(name.data(), static_cast<int>(name.size())) + ".png")) && ok;
   }
   auto save = [&dir](QWidget& w, const char* name) { return w.grab().save(QDir(dir).filePath(name)); };
-  // The start page's flow panel shows in the design stage.
-  if (g.ProjectOpen()) {
-    const LinkState link = g.LinkState;
-    const int width = g.Rom.ScreenWidth, height = g.Rom.ScreenHeight, memory = g.Rom.MemorySize;
-    ApplyOfflineDesign(g, "480X272", 1);
-    nav.ShowChild("start");
-    ok = save(*this, "start-flow.png") && ok;
-    g.LinkState = link;
-    g.Rom.ScreenWidth = width;
-    g.Rom.ScreenHeight = height;
-    g.Rom.MemorySize = memory;
-    start_->Refresh();
-  }
+  if (g.ProjectOpen()) ok = SaveFlowScreenshot(dir) && ok;
   NewProjectDialog dialog(*bench_, this);
   dialog.Name->setText("Demo");
   dialog.adjustSize();
@@ -344,6 +332,25 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
   Splash splash;
   splash.SetStatus("检测是否有版本升级...");
   ok = save(splash, "splash.png") && ok;
+  nav.ShowChild(front);
+  return ok;
+}
+
+bool MainWindow::SaveFlowScreenshot(const QString& dir) {
+  if (!g.ProjectOpen()) return false;
+  // The start page's flow panel shows in the design stage.
+  Navigator& nav = bench_->Nav;
+  const std::string front = nav.CurrentChild;
+  const LinkState link = g.LinkState;
+  const int width = g.Rom.ScreenWidth, height = g.Rom.ScreenHeight, memory = g.Rom.MemorySize;
+  ApplyOfflineDesign(g, "480X272", 1);
+  nav.ShowChild("start");
+  const bool ok = grab().save(QDir(dir).filePath("start-flow.png"));
+  g.LinkState = link;
+  g.Rom.ScreenWidth = width;
+  g.Rom.ScreenHeight = height;
+  g.Rom.MemorySize = memory;
+  start_->Refresh();
   nav.ShowChild(front);
   return ok;
 }

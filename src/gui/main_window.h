@@ -65,8 +65,11 @@ class MainWindow : public QMainWindow {
   // A help page of the server: in the web page window or the system's browser.
   void OpenHelpPage(const std::string& url, bool inWindow);
 
-  // Renders the main window with each child in front into dir/<name>.png.
+  // Renders the main window with each child in front into dir/<name>.png,
+  // the dialogs and the splash, and with a project open the flow panel.
   bool SaveScreenshots(const QString& dir);
+  // The start page's flow panel (a project open) into dir/start-flow.png.
+  bool SaveFlowScreenshot(const QString& dir);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

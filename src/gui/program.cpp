@@ -1,15 +1,19 @@
 #include "gui/program.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <fontconfig/fontconfig.h>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <iostream>
 
@@ -28,6 +32,7 @@
 #include "device/transport.h"
 #include "ui/gbk.h"
 #include "ui/job_glue.h"
+#include "ui/qt_language.h"
 #include "ui/qt_messages.h"
 
 namespace panelcraft::ui {
@@ -39,20 +44,55 @@ struct Options {
   bool quitWhenShown = false;
 };
 
-Options ParseOptions(const QApplication& app) {
-  QCommandLineParser parser;
+void DescribeOptions(QCommandLineParser& parser, const QCommandLineOption& quit) {
   parser.setApplicationDescription("Panelcraft");
   parser.addHelpOption();
+  parser.addVersionOption();
   parser.addOption({"home", "The program's home (workspace, base data).", "DIR"});
   parser.addOption({"server", "The download server's address.", "URL"});
-  parser.addOption({"screenshots", "Render every window into DIR and exit.", "DIR"});
+  parser.addOption({"screenshots",
+                    "Render every window into DIR and exit. The program runs in a scratch home: the folder given "
+                    "with --home, which must not exist yet and is removed afterwards, or a temporary one.",
+                    "DIR"});
   parser.addOption({"open", "With --screenshots: open this project first.", "PROJECT"});
+  parser.addOption(quit);
+}
+
+QCommandLineOption QuitWhenShown() {
   QCommandLineOption quit("quit-when-shown", "End as soon as the main window is shown (start-up timing).");
   quit.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(quit);
+  return quit;
+}
+
+Options ParseOptions(const QApplication& app) {
+  QCommandLineParser parser;
+  const QCommandLineOption quit = QuitWhenShown();
+  DescribeOptions(parser, quit);
   parser.process(app);
   return {parser.value("home"), parser.value("server"), parser.value("screenshots"), parser.value("open"),
           parser.isSet(quit)};
+}
+
+// The usage and the version need no display: they are answered by a core
+// application before the program connects to one.
+bool AnswersWithoutDisplay(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-h" || arg == "-?" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version")
+      return true;
+  }
+  return false;
+}
+
+int AnswerWithoutDisplay(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("Panelcraft");
+  QCoreApplication::setApplicationVersion(VersionText());
+  QCommandLineParser parser;
+  const QCommandLineOption quit = QuitWhenShown();
+  DescribeOptions(parser, quit);
+  parser.process(app);  // prints the usage or the version and ends the program
+  return 0;
 }
 
 // Runs a start-up job on a worker while the window system goes on (the
@@ -94,6 +134,28 @@ bool StartupWork(QApplication& app, Splash& splash, QtMessages& messages, const 
   return !upgrade.EndProgram;
 }
 
+// Removes a scratch home when the program ends.
+struct ScratchHome {
+  std::filesystem::path Folder;
+  ~ScratchHome() {
+    std::error_code ec;
+    if (!Folder.empty()) std::filesystem::remove_all(Folder, ec);
+  }
+};
+
+// The flow panel needs an open project: the bundled demonstration, copied
+// into the (scratch) home.
+bool FlowWithDemonstration(MainWindow& window, Tglobal& g, const QString& dir) {
+  const std::filesystem::path demo = FindBundledFile(std::filesystem::path("demos") / "DEMOA.lmx");
+  std::error_code ec;
+  if (demo.empty() || !std::filesystem::copy_file(demo, g.Home / "DEMOA.lmx", ec)) {
+    std::cerr << "start-flow.png needs the bundled demonstration project demos/DEMOA.lmx, which was not found\n";
+    return false;
+  }
+  window.Bench().OpenProjectFile(FromPath(g.Home / "DEMOA.lmx"));
+  return window.SaveFlowScreenshot(dir);
+}
+
 std::vector<std::string> ExtraPorts() {
   const char* extra = std::getenv("PANELCRAFT_EXTRA_PORTS");
   return extra ? SplitPortNames(extra) : std::vector<std::string>{};
@@ -102,6 +164,7 @@ std::vector<std::string> ExtraPorts() {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  if (AnswersWithoutDisplay(argc, argv)) return AnswerWithoutDisplay(argc, argv);
   // Screenshots need no screen.
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]).starts_with("--screenshots") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -120,10 +183,34 @@ int RunProgram(int argc, char** argv) {
   QApplication::setApplicationName("Panelcraft");
   QApplication::setApplicationVersion(VersionText());
   const Options options = ParseOptions(app);
+  (void)InstallQtTranslations(app, ProgramLocale());
 
+  const bool screenshots = !options.screenshots.isEmpty();
+  // Screenshots run in a scratch home, removed at the end (after the context
+  // and the windows, made below), so the user's home stays as it was.
+  std::optional<QTemporaryDir> scratch;
+  ScratchHome scratchHome;
   std::filesystem::path home;
   try {
-    home = ChooseHome(options.home.isEmpty() ? std::nullopt : std::optional(ToPath(options.home)));
+    if (!screenshots) {
+      home = ChooseHome(options.home.isEmpty() ? std::nullopt : std::optional(ToPath(options.home)));
+    } else if (!options.home.isEmpty()) {
+      home = ToPath(options.home);
+      if (std::filesystem::exists(home)) {
+        std::cerr << "--home " << home.string()
+                  << " exists: with --screenshots, --home names a scratch folder that does not exist yet "
+                     "(it is made for the run and removed after it)\n";
+        return 1;
+      }
+      scratchHome.Folder = home;
+    } else {
+      scratch.emplace(QDir::tempPath() + "/panelcraft-screenshots-XXXXXX");
+      if (!scratch->isValid()) {
+        std::cerr << "cannot make a scratch home: " << scratch->errorString().toStdString() << "\n";
+        return 1;
+      }
+      home = ToPath(scratch->path());
+    }
     PrepareHome(home);
   } catch (const std::exception& e) {
     std::cerr << GbkToUtf8(e.what()) << "\n";
@@ -145,7 +232,6 @@ int RunProgram(int argc, char** argv) {
   std::unique_ptr<Tglobal> context;
   std::jthread maker([&] { context = std::make_unique<Tglobal>(home, messages); });
   Splash splash;
-  const bool screenshots = !options.screenshots.isEmpty();
   if (!screenshots) {
     splash.show();
     app.processEvents();
@@ -166,7 +252,8 @@ int RunProgram(int argc, char** argv) {
   if (screenshots) {
     if (!options.open.isEmpty()) window.Bench().OpenProjectFile(QFileInfo(options.open).absoluteFilePath());
     window.show();
-    const bool saved = window.SaveScreenshots(options.screenshots);
+    bool saved = window.SaveScreenshots(options.screenshots);
+    if (!g.ProjectOpen()) saved = FlowWithDemonstration(window, g, options.screenshots) && saved;
     g.Finish();
     return saved ? 0 : 1;
   }

@@ -60,6 +60,13 @@ QWidget* StartPage::BuildProjectPanel(QWidget* parent) {
   demoArea_->addWidget(Demos);
   demoArea_->setMinimumHeight(180);
   column->addWidget(demoArea_, 1);
+  DemoFailure = new QLabel(panel);
+  DemoFailure->setObjectName("demoFailure");
+  DemoFailure->setWordWrap(true);
+  DemoFailure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  DemoFailure->setStyleSheet("color: #b00020;");
+  DemoFailure->setVisible(false);
+  column->addWidget(DemoFailure);
   connect(create, &QPushButton::clicked, this, [this] { main_.Action("newprj")->trigger(); });
   connect(open, &QPushButton::clicked, this, [this] { main_.Action("loadprj")->trigger(); });
   return panel;
@@ -107,7 +114,7 @@ QWidget* StartPage::BuildModePanel() {
   }
   column->addWidget(offline);
   column->addStretch();
-  connect(search, &QPushButton::clicked, this, [this] { bench_.Navigate("commcon"); });
+  connect(search, &QPushButton::clicked, this, [this] { bench_.StartAutoSearch(); });
   connect(manual, &QPushButton::clicked, this, [this] { bench_.Navigate("commcon"); });
   return panel;
 }
@@ -187,6 +194,7 @@ void StartPage::OpenDemo(const QString& item) {
     demoArea_->addWidget(DemoLog);
   }
   DemoLog->clear();
+  DemoFailure->setVisible(false);
   demoArea_->setCurrentWidget(DemoLog);
   // The download's lines stream into the log over the list.
   const DemoRequest request = PrepareDemo(bench_.Server, ToGbk(item), bench_.g.Home);
@@ -199,10 +207,14 @@ void StartPage::OpenDemo(const QString& item) {
 }
 
 void StartPage::DemoDone(const DemoReport& report) {
-  if (!report.Reason.empty()) DemoLogLine(FromGbk(report.Reason));
-  // A failure stays in the log over the list so that its reason can be read.
-  if (!report.Ok()) return;
+  // The list comes back in every case, so that the user can pick another
+  // demonstration or try again; a failure's reason stays under it.
   demoArea_->setCurrentWidget(Demos);
+  if (!report.Ok()) {
+    DemoFailure->setText(FromGbk(report.Reason));
+    DemoFailure->setVisible(!report.Reason.empty());
+    return;
+  }
   bench_.OpenProjectFile(FromPath(report.File));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -32,7 +33,8 @@ class StartPage : public QWidget {
   QWidget* ModePanel = nullptr;     // Panel1, made when first shown
   QWidget* FlowPanel = nullptr;     // Panel3, made when first shown
   QListWidget* Demos = nullptr;     // lb1
-  QPlainTextEdit* DemoLog = nullptr;  // Memo1, over lb1 from the first download on
+  QPlainTextEdit* DemoLog = nullptr;  // Memo1, over lb1 while a download runs
+  QLabel* DemoFailure = nullptr;    // under lb1: why the last download failed
   QComboBox* Resolution = nullptr;  // fbl
   QComboBox* Memory = nullptr;      // rsize
   FlowChart* Flow = nullptr;

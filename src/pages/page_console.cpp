@@ -159,11 +159,10 @@ std::string PageConsole::ToolSendText(Tool tool) const {
 
 Status PageConsole::SendStatementText(const std::string& text) {
   if (h_.Link == LinkState::NoDisplay) return Status::Failure(Gbk("请先连接串口液晶屏再发送指令!"));
+  if (text.size() > DisplayBufferBytes && Warn) Warn(Gbk("命令已经超出串口屏缓冲区，后面的指令可能无法正确执行!"));
   AddLogLine("send:" + text + "#13#10");
   h_.Received.Clear();
   if (SendBytes) SendBytes(text);
-  if (text.size() > DisplayBufferBytes)
-    return Status::Success(Gbk("命令已经超出串口屏缓冲区，后面的指令可能无法正确执行!"));
   return Status::Success();
 }
 

@@ -2,8 +2,9 @@
 // window: choosing and storing pages, importing pages of the old file format,
 // the bytes the console sends over the serial link and the received-data log.
 // The window mirrors the text fields below and calls these operations; the
-// serial link plugs in through SendBytes. Operations never show anything:
-// they return what the caller shows.
+// serial link plugs in through SendBytes. Operations show nothing: they
+// return what the caller shows, except the warning about a text longer than
+// the display's buffer, which must be read before the bytes go out (Warn).
 #pragma once
 
 #include <atomic>
@@ -65,6 +66,9 @@ class PageConsole {
 
   // Hands bytes to the serial link; while empty (no port) nothing is sent.
   std::function<void(std::string_view bytes)> SendBytes;
+  // Shows a warning (GBK) and returns when the user has closed it; sending
+  // goes on afterwards.
+  std::function<void(const std::string& warning)> Warn;
 
   // The console comes to the front: the page list is refilled from the store
   // and the console becomes the receive target.
@@ -96,8 +100,8 @@ class PageConsole {
   // The text a tool button sends, its CR included.
   std::string ToolSendText(Tool tool) const;
   // Sends text (CR included): refuses while no display is connected, warns
-  // (a success with a notice) when it is longer than the display's buffer and
-  // sends it all the same, logs it, empties ReceiveBuffer and hands it to
+  // through Warn when it is longer than the display's buffer and then sends
+  // it all the same, logs it, empties ReceiveBuffer and hands it to
   // SendBytes.
   Status SendStatementText(const std::string& text);
   Status SendEditor() { return SendStatementText(EditorSendText()); }

@@ -6,6 +6,7 @@
 #include "app/project.h"
 #include "ui/gbk.h"
 #include "device/serial/qt_serial_transport.h"
+#include "pictures/picture_library.h"
 #include "ui/lang/c_code_dialog.h"
 #include "ui/project/project_dialogs.h"
 
@@ -42,6 +43,7 @@ Workbench::~Workbench() {
   g.MenusChanged = nullptr;
   link_->ShowConsole = nullptr;
   Console.SendBytes = nullptr;
+  Console.Warn = nullptr;
 }
 
 void Workbench::NewProject() {
@@ -70,6 +72,19 @@ void Workbench::SaveProjectAs() {
   const QString path = ChooseFile(FileChoice::SaveProjectAs, FromPath(g.ProjectFile));
   if (path.isEmpty()) return;
   (void)panelcraft::SaveProjectAs(g, ToPath(path));
+}
+
+std::shared_ptr<PictureLibrary> Workbench::ProjectPictures() {
+  if (!pictures_ || picturesFor_ != g.ProjectFile || pictures_->PictureFolder != g.PicFolder()) {
+    pictures_ = std::make_shared<PictureLibrary>(PictureLibraryKind::Project, g.PicFolder(), g.Workspace());
+    picturesFor_ = g.ProjectFile;
+  }
+  return pictures_;
+}
+
+void Workbench::SetProjectPictures(std::shared_ptr<PictureLibrary> library, const std::filesystem::path& project) {
+  pictures_ = std::move(library);
+  picturesFor_ = project;
 }
 
 void Workbench::CloseProject() {

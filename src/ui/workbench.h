@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 
 namespace panelcraft {
 class Connection;
+class PictureLibrary;
 class Tglobal;
 }  // namespace panelcraft
 
@@ -65,6 +67,12 @@ class Workbench : public QObject {
   void Navigate(const std::string& name) { Nav.Navigate(name); }
   // Shows the start page (after every project command).
   void ShowStartPage() { Nav.Navigate("start"); }
+  // The start page's "自动搜索串口": the connection window in front, and
+  // its automatic search started as its own button starts it.
+  void StartAutoSearch() {
+    Nav.Navigate("commcon");
+    emit AutoSearchRequested();
+  }
 
   // The project commands of the "文件" menu, with the dialogs above.
   void NewProject();
@@ -73,6 +81,15 @@ class Workbench : public QObject {
   void SaveProject();
   void SaveProjectAs();
   void CloseProject();
+  // The open project's picture library as the picture window last loaded
+  // and arranged it (its tiles in the order the user dragged them into):
+  // picture n is its n-th tile. The picture picker offers these pictures.
+  // Until the window has loaded the open project's folder this is an empty
+  // library on that folder, which the picker loads when it opens.
+  std::shared_ptr<PictureLibrary> ProjectPictures();
+  // The picture window hands over each library it loads for `project`.
+  void SetProjectPictures(std::shared_ptr<PictureLibrary> library, const std::filesystem::path& project);
+
   // Asks the shell for the C code generator, with the given input or with
   // its input as it was.
   void ShowCCode(const std::optional<std::string>& input = std::nullopt) { emit CCodeRequested(input); }
@@ -89,6 +106,8 @@ class Workbench : public QObject {
   // The link state or the open project changed (the context's menu hook):
   // menus and status follow.
   void LinkChanged();
+  // See StartAutoSearch: the connection window (in front) starts a search.
+  void AutoSearchRequested();
   // See ShowCCode.
   void CCodeRequested(const std::optional<std::string>& input);
 
@@ -96,6 +115,8 @@ class Workbench : public QObject {
   struct OwnLink;
   std::unique_ptr<OwnLink> ownLink_;
   Connection* link_ = nullptr;
+  std::shared_ptr<PictureLibrary> pictures_;
+  std::filesystem::path picturesFor_;  // the project the library was loaded for
 };
 
 }  // namespace panelcraft::ui

@@ -224,12 +224,20 @@ TEST_F(PageConsoleTest, SendsEditorAndToolTexts) {
   EXPECT_TRUE(Shown(console_.SendEditor()));
   EXPECT_EQ(sent.back(), "CLS(0);BOX(0, 0,1,1,1);\r");  // spaces stay as typed
 
+  // The warning is read before the bytes go out.
+  size_t sentWhenWarned = 0;
+  console_.Warn = [&](const std::string& warning) {
+    messages_.Shown.push_back(warning);
+    sentWhenWarned = sent.size();
+  };
   console_.EditorText = std::string(1023, 'a');
   EXPECT_TRUE(Shown(console_.SendEditor()));
   EXPECT_TRUE(messages_.Shown.empty());
   console_.EditorText = std::string(1024, 'a');
+  const size_t sentBefore = sent.size();
   EXPECT_TRUE(Shown(console_.SendEditor()));
   EXPECT_EQ(messages_.Shown, std::vector<std::string>{Gbk("命令已经超出串口屏缓冲区，后面的指令可能无法正确执行!")});
+  EXPECT_EQ(sentWhenWarned, sentBefore);
   EXPECT_EQ(sent.back().size(), 1025u);  // sent in full all the same
 
   using Tool = PageConsole::Tool;

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -26,6 +27,8 @@
 #include "pictures/picture_library.h"
 #include "ui/gbk.h"
 #include "ui/pages/console_window.h"
+#include "ui/pictures/picture_window.h"
+#include "ui/lang/c_code_dialog.h"
 #include "ui/project/parameter_editor.h"
 #include "ui/qt_messages.h"
 #include "ui/workbench_fixture.h"
@@ -132,6 +135,17 @@ class DesignerWindowTest : public QObject {
              QString("BOX(30,25,120,55,1);\r\nCPIC(100,100,1,0,0,40,30);\r\n"));
     // The console window shows the page as the designer rebuilt it.
     QCOMPARE(editor->toPlainText().remove('\r'), QString("BOX(30,25,120,55,1);\nCPIC(100,100,1,0,0,40,30);\n"));
+  }
+
+  // "转换成C语句": the generator opens with the designer's statements as the
+  // console receives them, not with what it held before.
+  void toCOpensTheGeneratorWithTheDesignersStatements() {
+    ImportFromConsole("BOX(10,10,60,40,1);CLS(0);");
+    QStringList inputs;
+    Bench().RunCCodeDialog = [&](CCodeDialog& dialog) { inputs << dialog.Input->toPlainText(); };
+    designer_->findChild<QToolButton*>("SpeedButton4")->click();
+    QCOMPARE(inputs, QStringList{"BOX(10,10,60,40,1);\nCLS(0);\n"});
+    QCOMPARE(QString::fromStdString(Bench().Console.EditorText), QString("BOX(10,10,60,40,1);\r\nCLS(0);\r\n"));
   }
 
   void clickArrowKeysUndoAndRedo() {
@@ -281,6 +295,47 @@ class DesignerWindowTest : public QObject {
     QCOMPARE(choose([&] { clickPage(127); }), 256);
     QCOMPARE(pages->item(2)->text(), QString("3:页"));
     QCOMPARE(choose([&] { picker.reject(); }), -1);
+  }
+
+  // The designer's picture picker offers the picture window's pictures under
+  // their current numbers: after a drag and after a picture was added.
+  void thePicturePickerFollowsThePictureWindow() {
+    const std::filesystem::path pic = g_->PicFolder();
+    QVERIFY(SaveFileReplacing(pic / "a.jpg", SolidJpeg(20, 20, {220, 0, 0})).Ok());
+    QVERIFY(SaveFileReplacing(pic / "b.jpg", SolidJpeg(20, 20, {0, 220, 0})).Ok());
+    auto* pictures = f_->Add<PictureWindow>("pic", PictureLibraryKind::Project);
+    Bench().Navigate("pic");
+    QTRY_VERIFY_WITH_TIMEOUT(!pictures->Loading(), 10000);
+    pictures->MoveTile(0, 1);  // b.jpg is picture 1 now
+    // Opens the picker as the parameter row does; notes what it offers and
+    // clicks picture `choose`.
+    struct Offer {
+      int tiles = 0;
+      QColor first;
+    };
+    auto open = [&](int choose) {
+      Offer offer;
+      QTimer::singleShot(0, this, [&] {
+        auto* picker = qobject_cast<PicturePicker*>(QApplication::activeModalWidget());
+        QVERIFY(picker);
+        offer.tiles = picker->Tiles()->count();
+        offer.first = picker->Tiles()->item(0)->icon().pixmap(160, 160).toImage().pixelColor(80, 80);
+        emit picker->Tiles()->itemClicked(picker->Tiles()->item(choose - 1));
+      });
+      const std::optional<int32_t> value = designer_->RunPicker("pic");
+      return std::make_pair(offer, value);
+    };
+    auto [offer, value] = open(2);
+    QCOMPARE(offer.tiles, 2);
+    QVERIFY(offer.first.green() > 150 && offer.first.red() < 80);
+    QCOMPARE(value, std::optional<int32_t>(2));
+
+    QVERIFY(SaveFileReplacing(ToPath(dir_->filePath("c.jpg")), SolidJpeg(20, 20, {0, 0, 220})).Ok());
+    pictures->ImportFiles({dir_->filePath("c.jpg")});
+    QTRY_VERIFY_WITH_TIMEOUT(!pictures->Loading(), 10000);
+    std::tie(offer, value) = open(3);
+    QCOMPARE(offer.tiles, 3);
+    QCOMPARE(value, std::optional<int32_t>(3));
   }
 
   void picturePickerRefreshesAnEmptyLibrary() {

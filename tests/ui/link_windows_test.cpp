@@ -282,6 +282,25 @@ class LinkWindowsTest : public QObject {
     QVERIFY(p->Received->toPlainText().contains("send:SEND('pong 你好');"));
     QTRY_VERIFY_WITH_TIMEOUT(p->Received->toPlainText().contains("pong 你好"), 3000);
 
+    // Over the display's buffer: the warning is read before a byte goes out,
+    // then the whole text is sent.
+    size_t out = 0, outWhenWarned = 1;
+    Bench().Console.SendBytes = [&, send = Bench().Console.SendBytes](std::string_view bytes) {
+      out += bytes.size();
+      send(bytes);
+    };
+    f_->Messages.Answer = [&](const std::string& text, bool question) {
+      shown_ << FromGbk(text);
+      outWhenWarned = out;
+      return question;
+    };
+    const QString overBuffer = QString("DS12(0,0,'%1',15);").arg(QString(1010, 'a'));
+    p->Editor->setPlainText(overBuffer);
+    p->Send->click();
+    QCOMPARE(shown_.last(), QString("命令已经超出串口屏缓冲区，后面的指令可能无法正确执行!"));
+    QCOMPARE(outWhenWarned, size_t{0});
+    QCOMPARE(out, static_cast<size_t>(overBuffer.size()) + 1);
+
     // A character GBK cannot carry is not sent as something else.
     const int sent = static_cast<int>(shown_.size());
     p->Editor->setPlainText("DS12(0,0,'\U0001F600',15);");

@@ -4,6 +4,8 @@
 // offline design and the flow panel, save, close and reopen, the parameter
 // editor's baud check, and navigation with the back button.
 #include <QAction>
+#include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,9 +23,16 @@
 #include "ui/project/project_dialogs.h"
 #include "gui/start_page.h"
 #include "base/text.h"
+#include "base/home.h"
 #include "ui/gbk.h"
 #include "ui/pages/designer_window.h"
 #include "ui/pages/pickers.h"
+#include "ui/fonts/font_dialogs.h"
+#include "ui/fonts/font_run_window.h"
+#include "ui/lang/c_code_dialog.h"
+#include "ui/qt_language.h"
+#include "gui/splash.h"
+#include "pictures/picture_library.h"
 #include "ui/qt_messages.h"
 #include "loopback_server.h"
 
@@ -63,6 +72,19 @@ class MainWindowTest : public QObject {
   QAction* Item(const char* name) { return w_->Action(name); }
   QPushButton* Button(QWidget* in, const char* name) { return in->findChild<QPushButton*>(name); }
   QString Front() { return w_->findChild<QStackedWidget*>("children")->currentWidget()->objectName(); }
+  // A demonstration that cannot be had: while the download runs the log lies
+  // over the list; after it the list is back and the reason is under it.
+  void ExpectDemoFailure(const QString& item) {
+    StartPage* start = w_->Start();
+    start->OpenDemo(item);
+    QVERIFY(start->DemoLog->isVisibleTo(start));
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->Bench().Jobs.Busy(), 10000);
+    QVERIFY(!g_->ProjectOpen());
+    QVERIFY(start->Demos->isVisibleTo(start));
+    QVERIFY(!start->DemoLog->isVisibleTo(start));
+    QVERIFY(start->DemoFailure->isVisibleTo(start));
+    QVERIFY(!start->DemoFailure->text().isEmpty());
+  }
   void NewProject(const QString& name, const QString& file) {
     w_->Bench().RunNewProjectDialog = [&](NewProjectDialog& dialog) {
       dialog.Name->setText(name);
@@ -125,6 +147,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(static_cast<QStackedWidget*>(start->ProjectPanel->parentWidget())->currentWidget(), start->ModePanel);
     QVERIFY(!Item("newprj")->isEnabled());
     QVERIFY(Item("saveprj")->isEnabled());
+
+    // "自动搜索串口": the connection window, searching at once (stopped here).
+    Button(start, "Button1")->click();
+    QCOMPARE(Front(), QString("commcon"));
+    QVERIFY(w_->Bench().Jobs.Busy());
+    QVERIFY(w_->Child("commcon")->findChild<QPushButton*>("stop")->isEnabled());
+    w_->Bench().Jobs.RequestStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->Bench().Jobs.Busy(), 10000);
+    QVERIFY(!g_->Connected());
+    w_->Bench().ShowStartPage();
 
     // "设置字体" with 854X480 and 16M.
     start->Resolution->setCurrentIndex(5);
@@ -222,13 +254,11 @@ class MainWindowTest : public QObject {
     QVERIFY(!g_->Store.Get("pgcn0").empty());
     QCOMPARE(w_->Start()->DemoLog->toPlainText().contains("下载完成，开始解包"), true);
 
-    // A name that could leave the folder is refused and the log keeps the reason.
+    // A name that could leave the folder is refused: the list comes back
+    // with the reason under it.
     answer_ = false;
     Item("closeprj")->trigger();
-    w_->Start()->OpenDemo("../x.lmx");
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->Bench().Jobs.Busy(), 10000);
-    QVERIFY(!g_->ProjectOpen());
-    QVERIFY(w_->Start()->DemoLog->isVisibleTo(w_->Start()));
+    ExpectDemoFailure("../x.lmx");
   }
 
   void aDemonstrationDownloadsFromALoopbackServer() {
@@ -236,7 +266,11 @@ class MainWindowTest : public QObject {
     const std::optional<ServerAddress> address = server.Address();
     QVERIFY(address);
     w_->Bench().Server = *address;
+    // One the server does not have: the list is back for another choice.
+    ExpectDemoFailure("DEMOZ.lmx(none)");
+    QTRY_VERIFY_WITH_TIMEOUT(server.Said("GET /pnc/lmx/DEMOZ.lmx HTTP/1.1\" 404"), 5000);
     w_->Start()->OpenDemo("DEMOA.lmx(320X240)");
+    QVERIFY(!w_->Start()->DemoFailure->isVisibleTo(w_->Start()));
     QTRY_VERIFY_WITH_TIMEOUT(g_->ProjectOpen(), 20000);
     QCOMPARE(FromPath(g_->ProjectFile), dir_->filePath("DEMOA.lmx"));
     QVERIFY(!g_->Store.Get("pgcn0").empty());
@@ -272,6 +306,85 @@ class MainWindowTest : public QObject {
     QVERIFY(QFile::exists(dir_->filePath("home/default.bin")));
     QCOMPARE(QFile::exists(dir_->filePath("home/ser.ini")), online);
     if (online) QTRY_VERIFY_WITH_TIMEOUT(server->Said("GET /pnc/getinfo.php HTTP/1.1\" 200"), 5000);
+  }
+
+  // Tried as a new user tries it: the usage and the version with no display
+  // at all, and screenshots that leave the user's home as it was.
+  void theProgramWithoutADisplay() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "PANELCRAFT_HOME", "XDG_DATA_HOME"})
+      env.remove(name);
+    env.insert("HOME", dir_->filePath("user"));
+    auto run = [&](const QStringList& arguments, QByteArray& said) {
+      QProcess program;
+      program.setProcessEnvironment(env);
+      program.setProcessChannelMode(QProcess::MergedChannels);
+      program.start(PANELCRAFT_GUI_PATH, arguments);
+      if (!program.waitForFinished(120000)) return -1;
+      said = program.readAll();
+      return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    };
+    QByteArray said;
+    QCOMPARE(run({"--help"}, said), 0);
+    QVERIFY2(said.contains("--screenshots") && said.contains("--home"), said.constData());
+    QCOMPARE(run({"--version"}, said), 0);
+    QVERIFY2(said.contains(VersionText().toUtf8()), said.constData());
+
+    // Screenshots with no project: the flow panel from a demonstration.
+    const QString shots = dir_->filePath("shots");
+    QCOMPARE(run({"--screenshots", shots}, said), 0);
+    for (const char* file : {"start.png", "pic.png", "start-flow.png", "ccode.png"})
+      QVERIFY2(QFile::exists(shots + "/" + file), file);
+    // With a project: it is not left open for the next start, nor changed.
+    const QString project = dir_->filePath("mine.lmx");
+    QVERIFY(QFile::copy(QString::fromStdString(FindBundledFile("demos/DEMOB.lmx").string()), project));
+    const QByteArray before = [&] {
+      QFile f(project);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QCOMPARE(run({"--screenshots", shots, "--open", project}, said), 0);
+    QVERIFY2(!QDir(dir_->filePath("user")).exists(), "the user's home was written");
+    QFile after(project);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
+    // A home named for screenshots is a scratch folder: one that exists is refused.
+    QCOMPARE(run({"--screenshots", shots, "--home", dir_->path()}, said), 1);
+    QVERIFY(said.contains("does not exist yet"));
+  }
+
+  // A label's "&" marks a mnemonic only when the label has a buddy; without
+  // one the "&" shows on screen. Every window and dialog is looked over.
+  void noLabelShowsAMnemonicAmpersand() {
+    NewProject("Amp", dir_->filePath("amp.lmx"));
+    Workbench& bench = w_->Bench();
+    for (const std::string_view name : kChildNames) bench.Nav.ShowChild(std::string(name));
+    NewProjectDialog newProject(bench, w_.get());
+    CCodeDialog code(bench.Messages, w_.get());
+    FontRunWindow run(bench, w_.get());
+    AsciiFontDialogWindow ascii(g_->Store, 24, {"DejaVu Sans"}, w_.get());
+    ChineseFontDialogWindow chinese(g_->Store, 24, {"DejaVu Sans"}, bench.Messages, w_.get());
+    PictureLibrary library(PictureLibraryKind::Project, g_->PicFolder(), g_->Workspace());
+    PicturePicker pictures(library, w_.get());
+    ColourPicker colours(g_->Cmd.Display.Palette, w_.get());
+    CharacterPagePicker characters([] { return std::vector<std::string>(128, "1:"); }, w_.get());
+    const QRegularExpression mnemonic("&[^&\\s]");
+    QStringList shown;
+    for (QLabel* label : w_->findChildren<QLabel*>()) {
+      const QString text = label->text();
+      if (text.contains(mnemonic) && !label->buddy() && !Qt::mightBeRichText(text)) shown << text;
+    }
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" | ")));
+  }
+
+  // Qt's own texts (standard buttons, dialogs) speak the program's language.
+  void qtsOwnTextsInChinese() {
+    QVERIFY(InstallQtTranslations(*qApp, ProgramLocale()));
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+      const QString text = box.button(button)->text();
+      QVERIFY2(!text.contains(QRegularExpression("[A-Za-z]{2}")), qPrintable(text));
+    }
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QRegularExpression("\\(&.\\)|&")), QString("是"));
   }
 
   void theWorkspaceSurvivesTheEndOfTheProgram() {

@@ -211,8 +211,12 @@ class ToolWindowsTest : public QObject {
     QVERIFY(run->StartRun());
     QVERIFY(!run->Start->isEnabled());
     QVERIFY(!run->StartRun());  // no second run while one runs
+    QVERIFY(run->isModal());
     QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 60000);
     QCOMPARE(shown_.count("汉字点阵生成完成！"), 1);
+    // Done: the window closed itself and the start page leads on.
+    QVERIFY(!run->isVisible());
+    QCOMPARE(Front(), QString("start"));
     QCOMPARE(run->Progress->value(), 100);
     QVERIFY(run->Log->toPlainText().startsWith("生成日志:\n\n开始生成24点阵的asc字符"));
     for (const char* file : {"mini.idx", "mini.sbin"})
@@ -226,15 +230,20 @@ class ToolWindowsTest : public QObject {
     // A stopped run leaves the files as they were.
     const std::string before = Bytes(Home() / "temp" / "mini.sbin");
     g_->Store.Put("asc24zt", "DejaVu Serif");
+    Bench().Navigate("fontedit");
+    fonts->Generate->click();
+    QVERIFY(run->isVisible());
     QVERIFY(run->StartRun());
     run->Stop->click();
     QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 60000);
     QCOMPARE(shown_.last(), QString("点阵生成已停止，原有的点阵文件没有改变"));
     QVERIFY(Bytes(Home() / "temp" / "mini.sbin") == before);
     QVERIFY(run->Start->isEnabled());
+    QVERIFY(run->isVisible());  // stopped: the log stays to be read
+    QCOMPARE(Front(), QString("fontedit"));
   }
 
-  void aDragReordersTheTilesAndRenamesTheFiles() {
+  void aDragReordersTheTilesAndTidyingRenamesTheFiles() {
     using test::SolidJpeg;
     const fs::path pic = Home() / "temp" / "pic";
     const std::pair<const char*, test::Rgb> files[] = {
@@ -243,8 +252,10 @@ class ToolWindowsTest : public QObject {
     test::WriteFile(pic / "damaged.jpg", "not a picture");
     for (const auto& entry : fs::directory_iterator(pic))
       fs::copy_file(entry.path(), CliHome() / "temp" / "pic" / entry.path().filename());
-    // The command line's move: the first picture to the third place.
+    // The command line's move (the first picture to the third place, then
+    // tidied) and its data.
     QCOMPARE(Cli(cliHome_->path(), {"pictures", "move", "1", "3"}), 0);
+    QCOMPARE(Cli(cliHome_->path(), {"pictures", "generate"}), 0);
 
     Bench().Navigate("pic");
     PictureWindow* window = Pictures();
@@ -257,6 +268,7 @@ class ToolWindowsTest : public QObject {
     QVERIFY(!tiles->TileAt(3).Problem.isEmpty());
     QVERIFY(shown_.last().startsWith("图片文件无法读取,已跳过: damaged.jpg"));
 
+    const auto before = Folder(pic);
     // Press on the first tile, move over the third, release there.
     const QPoint from = tiles->TileRect(0).center(), to = tiles->TileRect(2).center();
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -267,6 +279,19 @@ class ToolWindowsTest : public QObject {
     send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
     send(QEvent::MouseMove, to, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    // The order changed, the files did not.
+    QVERIFY(Folder(pic) == before);
+    QCOMPARE(tiles->TileAt(2).Caption, QString("3(apple.jpg)"));
+    QCOMPARE(tiles->TileAt(0).Caption, QString("1(berry.jpg)"));
+    // Generation follows the order on screen.
+    window->Generate->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 10000);
+    QCOMPARE(shown_.last(), QString("生成完成!"));
+    for (const char* file : {"pic.idx", "pic.sbin"})
+      QVERIFY2(Bytes(Home() / "temp" / file) == Bytes(CliHome() / "temp" / file), file);
+    // "文件名整理" names the files after it.
+    Bench().Navigate("pic");
+    window->Tidy->click();
     WaitForPictures();
     QVERIFY(Folder(pic) == Folder(CliHome() / "temp" / "pic"));
     QCOMPARE(tiles->TileAt(2).Caption, QString("3(3.jpg)"));
@@ -352,6 +377,12 @@ class ToolWindowsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!window->Loading(), 10000);
     QCOMPARE(window->Tiles->TileAt(0).Caption, QString("1024(1.jpg)"));
     QCOMPARE(window->Tiles->TileAt(2).Caption, QString("1026(logo.jpg)"));
+    // A move changes the order only.
+    const auto before = Folder(Home() / "sd" / "pic");
+    window->MoveTile(0, 2);
+    QCOMPARE(window->Tiles->TileAt(2).Caption, QString("1026(1.jpg)"));
+    QVERIFY(Folder(Home() / "sd" / "pic") == before);
+    window->MoveTile(2, 0);
     window->Generate->click();
     QTRY_VERIFY_WITH_TIMEOUT(!Bench().Jobs.Busy(), 10000);
     QCOMPARE(shown_.last(), QString("图片生成完成!"));

@@ -60,6 +60,9 @@ ConnectionWindow::ConnectionWindow(Workbench& bench, QWidget* parent)
   connect(Delay, &QLineEdit::textChanged, this, [this] { TakeSettings(); });
   connect(KeepRate, &QCheckBox::toggled, this, [this] { TakeSettings(); });
   connect(Search, &QPushButton::clicked, this, [this] { RunStep(Connection::Step::AutoSearch); });
+  connect(&bench_, &Workbench::AutoSearchRequested, this, [this] {
+    if (link_.SearchEnabled()) RunStep(Connection::Step::AutoSearch);
+  });
   connect(StopSearch, &QPushButton::clicked, this, [this] { bench_.Jobs.RequestStop(); });
   connect(Connect, &QPushButton::clicked, this, [this] { RunStep(Connection::Step::ManualConnect); });
   connect(Test, &QPushButton::clicked, this, [this] { RunStep(Connection::Step::LineTest); });
@@ -115,7 +118,11 @@ QWidget* ConnectionWindow::BuildManual() {
   delayRow->addWidget(Delay);
   delayRow->addWidget(new QLabel("ms", group));
   delayRow->addStretch();
-  form->addRow("延时值(&D)：", delayRow);
+  // A label made here: a row of a layout gives its label no buddy, and the
+  // mnemonic would show as a plain "&".
+  auto* delayLabel = new QLabel("延时值(&D)：", group);
+  delayLabel->setBuddy(Delay);
+  form->addRow(delayLabel, delayRow);
   KeepRate = new QCheckBox("连接后，不强制使用115200，常用于透传等只允许低速通讯的情况", group);
   KeepRate->setObjectName("qz115200");
   KeepRate->setStyleSheet("QCheckBox { spacing: 6px; }");

@@ -60,6 +60,9 @@ QImage DrawGlyphs(const std::vector<GlyphPicture>& glyphs) {
 FontRunWindow::FontRunWindow(Workbench& bench, QWidget* parent) : QDialog(parent), bench_(bench) {
   setObjectName("Trunfontform");
   setWindowTitle("字库生产");
+  // Nothing else is touched while the run goes; the run window is the one
+  // window that takes input until it closes.
+  setWindowModality(Qt::ApplicationModal);
   auto* column = new QVBoxLayout(this);
   Log = new QPlainTextEdit(this);
   Log->setObjectName("Memo1");
@@ -128,6 +131,11 @@ void FontRunWindow::Finish(const FontRunReport& report) {
   ShowSamples();
   ApplyFontRun(bench_.g, report);
   emit RunFinished(report.Ok());
+  // A completed run is done with this window: the start page leads on. A
+  // stopped or failed run stays, with its log.
+  if (!report.Ok()) return;
+  close();
+  bench_.ShowStartPage();
 }
 
 int FontRunWindow::ShowSamples() {

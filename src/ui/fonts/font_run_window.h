@@ -1,8 +1,10 @@
 // The generation run window ("字库生产"): the run log, "生成所有点阵", a stop
 // button, the progress bar and, after a run, a few glyphs drawn from the
-// files it wrote. The run goes through the main window's job runner: the
-// window stays live, and no second run (or other transfer) starts while one
-// runs. A stopped run leaves the font files as they were.
+// files it wrote. The window is application-modal; the run goes through the
+// job runner, so the window stays live, and no second run (or other
+// transfer) starts while one runs. A completed run closes the window and
+// shows the start page; a stopped run leaves the font files as they were and
+// the window open.
 #pragma once
 
 #include <QDialog>

@@ -63,6 +63,7 @@ ConsoleWindow::ConsoleWindow(Workbench& bench, QWidget* parent)
   // small blocks does not lay the log out for each of them.
   Connection& link = bench.Link();
   console_.SendBytes = [&link](std::string_view bytes) { link.Link.SendBytes(bytes); };
+  console_.Warn = [this](const std::string& warning) { bench_.Messages.Show(warning); };
   link.Link.ConsoleReceived = [feed = received_.Handle()](std::string_view bytes) {
     feed->Put([&](TextBatch& batch) { batch.Texts.emplace_back(bytes); });
   };

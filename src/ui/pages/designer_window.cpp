@@ -45,8 +45,7 @@ std::string GbkLines(const QString& text) {
 DesignerWindow::DesignerWindow(Workbench& bench, QWidget* parent)
     : QWidget(parent),
       Model(DesignerHost{bench.g.Cmd, bench.g.Rom, [&bench] { bench.g.Refresh(); }}),
-      bench_(bench),
-      pictures_(std::make_unique<PictureLibrary>(PictureLibraryKind::Project, bench.g.PicFolder(), bench.g.Workspace())) {
+      bench_(bench) {
   setWindowTitle("辅助设计");
   RunPicker = [this](const std::string& kind) { return OpenPicker(kind); };
 
@@ -303,7 +302,7 @@ void DesignerWindow::EndDesign() {
 void DesignerWindow::ToC() {
   bench_.Console.EditorText = Model.ConsoleText();
   emit bench_.ConsoleEditorChanged();
-  bench_.ShowCCode();
+  bench_.ShowCCode(bench_.Console.EditorText);
 }
 
 void DesignerWindow::ClearAll() {
@@ -391,10 +390,14 @@ std::optional<int32_t> DesignerWindow::OpenPicker(const std::string& kind) {
     return Tgd::ToRgb565(colour.red(), colour.green(), colour.blue());
   }
   std::unique_ptr<PickerDialog> picker;
+  // Held while the picker shows: a reload of the picture window meanwhile
+  // replaces the workbench's library, not this one.
+  std::shared_ptr<PictureLibrary> pictures;
   if (kind == "c") {
     picker = std::make_unique<ColourPicker>(bench_.g.Cmd.Display.Palette, this);
   } else if (kind == "pic") {
-    picker = std::make_unique<PicturePicker>(*pictures_, this);
+    pictures = bench_.ProjectPictures();
+    picker = std::make_unique<PicturePicker>(*pictures, this);
   } else if (kind == "asc") {
     picker = std::make_unique<CharacterPagePicker>(
         [this] {

@@ -24,10 +24,6 @@ class QStackedWidget;
 class QTableWidget;
 class QToolButton;
 
-namespace panelcraft {
-class PictureLibrary;
-}
-
 namespace panelcraft::ui {
 
 class DesignerCanvas;
@@ -71,7 +67,6 @@ class DesignerWindow : public QWidget {
   void ClearAll();
 
   Workbench& bench_;
-  std::unique_ptr<PictureLibrary> pictures_;
   StatementPalette* palette_ = nullptr;
   DesignerCanvas* canvas_ = nullptr;
   QListWidget* list_ = nullptr;

@@ -119,18 +119,18 @@ PicturePicker::PicturePicker(PictureLibrary& library, QWidget* parent) : PickerD
 }
 
 void PicturePicker::RefreshTiles() {
-  if (library_.Store.Count == 0) (void)library_.RefreshList();
+  if (library_.Tiles.empty()) (void)library_.RefreshList();
   tiles_->clear();
-  const int32_t count = library_.Store.Count;
+  const int32_t count = static_cast<int32_t>(library_.Tiles.size());
   for (int32_t n = 1; n <= count; ++n) {
-    // The tile: the library's thumbnail of picture n centred, its number and
-    // file name at the top left.
+    // The tile: the thumbnail of picture n centred, its number and file
+    // name at the top left.
     QPixmap tile(160, 160);
     tile.fill(Qt::white);
     QPainter p(&tile);
-    const size_t slot = static_cast<size_t>(n - 1);
-    if (slot < library_.Store.Thumbnails.size()) {
-      const Bitmap& thumb = library_.Store.Thumbnails[slot];
+    const int32_t slot = library_.Tiles[static_cast<size_t>(n - 1)].Slot;
+    if (slot >= 0 && static_cast<size_t>(slot) < library_.Store.Thumbnails.size()) {
+      const Bitmap& thumb = library_.Store.Thumbnails[static_cast<size_t>(slot)];
       if (thumb.Width > 0 && thumb.Height > 0) {
         const QImage image(thumb.Rgb.data(), thumb.Width, thumb.Height, thumb.Width * 3, QImage::Format_RGB888);
         p.drawImage(QPoint((160 - thumb.Width) / 2, (160 - thumb.Height) / 2), image);

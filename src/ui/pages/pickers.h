@@ -54,7 +54,8 @@ class ColourPicker : public PickerDialog {
 class PicturePicker : public PickerDialog {
   Q_OBJECT
  public:
-  // The library is refreshed when it holds no pictures.
+  // Picture n is the library's n-th tile, in the order it stands; the
+  // library is refreshed when it holds no tiles.
   PicturePicker(PictureLibrary& library, QWidget* parent = nullptr);
   // "刷新": the tiles made anew from the library.
   void RefreshTiles();

@@ -143,6 +143,7 @@ void PictureWindow::RefreshList() {
       [self](LoadedLibrary loaded) {
         if (!self) return;
         self->library_ = std::move(loaded.Library);
+        if (self->kind_ == PictureLibraryKind::Project) self->bench_.SetProjectPictures(self->library_, self->loadedFor_);
         self->loading_ = false;
         self->setProperty("busy", false);
         self->ShowTiles();
@@ -183,10 +184,10 @@ void PictureWindow::UpdateButtons() {
 
 void PictureWindow::MoveTile(int from, int to) {
   if (loading_ || generating_ || from < 0 || to < 0) return;
+  // Only the order changes (generation follows it); the files keep their
+  // names until "文件名整理".
   if (!library_->MoveTile(static_cast<size_t>(from), static_cast<size_t>(to))) return;
   ShowTiles();
-  ShowMessages(library_->RenameByPositions());
-  RefreshList();
 }
 
 void PictureWindow::TidyFileNames() {

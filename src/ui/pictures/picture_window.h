@@ -45,7 +45,8 @@ class PictureWindow : public QWidget {
   // it is done. A refresh asked for while one runs runs after it.
   void RefreshList();
   bool Loading() const { return loading_; }
-  // Moves a tile and renames the files after the new order.
+  // Moves a tile: the order generation uses and the picture numbers change,
+  // the files keep their names until TidyFileNames.
   void MoveTile(int from, int to);
   void TidyFileNames();
   void GeneratePictureData();
