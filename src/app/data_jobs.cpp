@@ -5,12 +5,13 @@
 #include "base/text.h"
 #include "fonts/font_settings.h"
 #include "pictures/gif_strip.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
 std::optional<FontRunInput> PrepareFontRun(Tglobal& g) {
   if (!RefreshSummary(g.Store).GenerateEnabled) {
-    g.Messages.Show(Gbk("说明： 需要设置完成上面的8项内容，才能生成点阵数据！"));
+    g.Messages.Show(Msg::tr("说明： 需要设置完成上面的8项内容，才能生成点阵数据！"));
     return std::nullopt;
   }
   return PrepareFontRun(g.Store, g.Rom, g.Workspace());

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "device/device_info.h"
 #include "device/transport.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -15,7 +16,7 @@ Connection::Connection(Tglobal& global, DeviceLink& link, std::vector<std::strin
     std::lock_guard lock(logMutex_);
     log_.push_back(line);
   });
-  Sink.Log(Gbk("连接日志:"));
+  Sink.Log(Msg::tr("连接日志:"));
   g.ClosePort = [this] { Link.Disconnect(); };
 }
 
@@ -33,7 +34,7 @@ bool Connection::SearchEnabled() const { return DeviceLink::SearchAllowed(g.Link
 void Connection::FillPortList() {
   PortList = Link.PortList(ExtraPorts);
   PortText = PortList.front();
-  if (PortText != Gbk("无串口")) BaudChoice = DeviceLink::FastBaud;
+  if (PortText != Msg::tr("无串口")) BaudChoice = DeviceLink::FastBaud;
 }
 
 LinkSettings Connection::Settings() const {
@@ -109,7 +110,7 @@ void Connection::LineTest() { RunInARow(Step::LineTest, StopFlag{false}); }
 
 bool Connection::CheckLine() {
   if (!g.Connected() || Link.Busy() || Link.Port.IsOpen()) return false;
-  Sink.Log(PortText + Gbk("连接已断开!"));
+  Sink.Log(PortText + Msg::tr("连接已断开!"));
   g.LinkState = LinkState::NoDisplay;
   g.UpdateMenus();
   if (LinkButtonsChanged) LinkButtonsChanged();
@@ -121,11 +122,11 @@ Result<UploadInput> PrepareUpload(Tglobal& g, UploadButton button, bool force, J
   if (!g.LastBuildOk) {
     // The image of a failed build holds no pages and no placed fonts;
     // sending it would erase them on the display.
-    const std::string reason = Gbk("工程数据生成失败，没有上传!");
+    const std::string reason = Msg::tr("工程数据生成失败，没有上传!");
     sink.Log(reason);
     return Result<UploadInput>::Failure(reason);
   }
-  if (!g.Connected()) return Result<UploadInput>::Failure(Gbk("串口没有连接!"));
+  if (!g.Connected()) return Result<UploadInput>::Failure(Msg::tr("串口没有连接!"));
   UploadInput input;
   input.Image = std::make_shared<const Trom>(g.Rom);
   input.Button = button;

@@ -3,6 +3,7 @@
 #include "app/global.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -21,18 +22,18 @@ MenuState MenusFor(bool projectOpen, LinkState link) {
 StatusTexts StatusFor(const Tglobal& g) {
   StatusTexts s;
   const Trom& rom = g.Rom;
-  const std::string device = Gbk("分辨率: ") + std::to_string(rom.ScreenWidth) + "X" +
-                             std::to_string(rom.ScreenHeight) + Gbk("   内存:") + std::to_string(rom.MemorySize) + "M";
+  const std::string device = Msg::tr("分辨率: ") + std::to_string(rom.ScreenWidth) + "X" +
+                             std::to_string(rom.ScreenHeight) + Msg::tr("   内存:") + std::to_string(rom.MemorySize) + "M";
   switch (g.LinkState) {
     case LinkState::NoDisplay:
-      s.Link = Gbk("串口屏未连接!");
+      s.Link = Msg::tr("串口屏未连接!");
       break;
     case LinkState::Connected:
-      s.Link = Gbk("连接: SN:") + rom.SerialNumber;
+      s.Link = Msg::tr("连接: SN:") + rom.SerialNumber;
       s.Device = device;
       break;
     case LinkState::OfflineDesign:
-      s.Link = Gbk("非连线编辑");
+      s.Link = Msg::tr("非连线编辑");
       s.Device = device;
       break;
   }

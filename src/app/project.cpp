@@ -4,6 +4,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "store/project_archive.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -64,14 +65,14 @@ Status PrepareNewProject(Tglobal& g) {
 
 Status ConfirmSaveOpenProject(Tglobal& g) {
   if (!g.ProjectOpen()) return Status::Success();
-  if (!g.Messages.Ask(Gbk("是否保存工程:") + g.ProjectName + Gbk(" 到工程文件:") + TextFromPath(g.ProjectFile)))
+  if (!g.Messages.Ask(Msg::tr("是否保存工程:") + g.ProjectName + Msg::tr(" 到工程文件:") + TextFromPath(g.ProjectFile)))
     return Status::Success();
   if (Status saved = SavedWorkspace(g); !saved) return saved;
   return Shown(g, Tmakeprjfile(g.Home).Pack(g.ProjectFile));
 }
 
 Status AcceptNewProjectDialog(Tglobal& g, std::string_view name, const fs::path& file) {
-  if (name.empty()) return Failed(g, Gbk("工程名为空"));
+  if (name.empty()) return Failed(g, Msg::tr("工程名为空"));
   g.ProjectFile = file;
   g.ProjectName = std::string(name);
   return Status::Success();
@@ -81,7 +82,7 @@ Status SaveProject(Tglobal& g) {
   g.Refresh();
   if (g.ProjectOpen())
     if (Status packed = Shown(g, Tmakeprjfile(g.Home).Pack(g.ProjectFile)); !packed) return packed;
-  g.Messages.Show(Gbk("保存成功!"));
+  g.Messages.Show(Msg::tr("保存成功!"));
   return Status::Success();
 }
 
@@ -107,10 +108,10 @@ Status CloseProject(Tglobal& g) {
 Status SaveParameters(Tglobal& g, std::string_view name, std::string_view baudText) {
   g.ProjectName = std::string(name);
   const int index = BaudIndexOfText(baudText);
-  if (index < 0) return Failed(g, Gbk("波特率设置不正确,保存失败!"));
+  if (index < 0) return Failed(g, Msg::tr("波特率设置不正确,保存失败!"));
   g.BaudIndex = index;
   if (Status saved = SavedWorkspace(g); !saved) return saved;
-  g.Messages.Show(Gbk("保存成功!"));
+  g.Messages.Show(Msg::tr("保存成功!"));
   return Status::Success();
 }
 

@@ -14,6 +14,7 @@
 #include "device/serial/qt_serial_transport.h"
 #include "device/upload.h"
 #include "pages/page_console.h"
+#include "base/msg.h"
 
 namespace panelcraft::cli {
 
@@ -26,7 +27,7 @@ int PortsCommand(Context& c, Args args) {
   QtSerialTransport port;
   const std::vector<std::string> names = SortedPortNames(port.SystemPortNames(), ExtraPortNames());
   for (const std::string& name : names) c.out << Show(name) << "\n";
-  if (names.empty()) c.out << Show(Gbk("无串口")) << "\n";
+  if (names.empty()) c.out << Show(Msg::tr("无串口")) << "\n";
   return 0;
 }
 

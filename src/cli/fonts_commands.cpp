@@ -13,6 +13,7 @@
 #include "fonts/font_engine.h"
 #include "fonts/font_run.h"
 #include "fonts/font_settings.h"
+#include "base/msg.h"
 
 namespace panelcraft::cli {
 
@@ -118,7 +119,7 @@ int Generate(Context& c, Args& args) {
     bar.Show(last);
   });
   const StopFlag stop{false};
-  c.out << cli::Show(Gbk("生成日志:")) << "\n\n";
+  c.out << cli::Show(Msg::tr("生成日志:")) << "\n\n";
   const FontRunReport report = RunFontJob(*input, sink, stop);
   bar.Clear();
   ApplyFontRun(c.g, report);

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "cli/cli.h"
 #include "ime/pymb.h"
+#include "base/msg.h"
 
 namespace panelcraft::cli {
 
@@ -20,7 +21,7 @@ int ImeCommand(Context& c, Args args) {
     }
     ImeTableBuilder builder;
     const ImeTable table = BuildImeTableFile(builder, c.g.Workspace(), *texts);
-    c.out << Show(Gbk("错误语句：")) << "\n";
+    c.out << Show(Msg::tr("错误语句：")) << "\n";
     for (const std::string& line : table.ErrorLines) c.out << Show(line) << "\n";
     if (!table.Outcome) {
       c.messages.Show(table.Outcome.Message());

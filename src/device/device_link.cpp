@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "device/receive_buffer.h"
 #include "device/transport.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -60,25 +61,25 @@ bool DeviceLink::TryBeginJob() {
 
 void DeviceLink::EndJob() { busy_ = false; }
 
-std::string DeviceLink::BusyMessage() { return Gbk("正在通讯中，请等待当前的连接或上传结束!"); }
+std::string DeviceLink::BusyMessage() { return Msg::tr("正在通讯中，请等待当前的连接或上传结束!"); }
 
 int32_t DeviceLink::ReadIntervalFrom(int32_t delay, JobSink& sink) {
   if (delay >= 1) return delay;
   // With no interval the port would hand over only full 4096-byte blocks and
   // no short reply would ever be seen.
-  sink.Log(Gbk("延时值") + std::to_string(delay) + Gbk("ms无效，按3ms使用"));
+  sink.Log(Msg::tr("延时值") + std::to_string(delay) + Msg::tr("ms无效，按3ms使用"));
   return Transport::DefaultReadInterval;
 }
 
 std::vector<std::string> DeviceLink::PortList(const std::vector<std::string>& extraPorts) {
   std::vector<std::string> list = SortedPortNames(Port.SystemPortNames(), extraPorts);
-  if (list.empty()) list.push_back(Gbk("无串口"));
+  if (list.empty()) list.push_back(Msg::tr("无串口"));
   return list;
 }
 
 bool DeviceLink::QueryDevice(bool patient, JobSink& sink, std::optional<DeviceFacts>& facts,
                              std::vector<std::string>& messages, const StopFlag* stop) {
-  sink.Log(Gbk("发送:") + kQuery);
+  sink.Log(Msg::tr("发送:") + kQuery);
   Buffer.Clear();
   SendBytes(kQuery);
   // The reply is complete after a whole period without a new block; a line
@@ -98,8 +99,8 @@ bool DeviceLink::QueryDevice(bool patient, JobSink& sink, std::optional<DeviceFa
   if (reply.starts_with("SN")) {
     facts = ParseDeviceInfo(reply);
     if (CompareVersion(facts->FirmwareText, 5, 5) == 1) {
-      messages.push_back(Gbk("当前版本的Panelcraft只支持V5.5+的串口屏,您当前连接的设备是") + facts->FirmwareText +
-                         Gbk(";请按照说明书进行升级后再使用新版Panelcraft);"));
+      messages.push_back(Msg::tr("当前版本的Panelcraft只支持V5.5+的串口屏,您当前连接的设备是") + facts->FirmwareText +
+                         Msg::tr(";请按照说明书进行升级后再使用新版Panelcraft);"));
       return false;
     }
     return true;
@@ -110,7 +111,7 @@ bool DeviceLink::QueryDevice(bool patient, JobSink& sink, std::optional<DeviceFa
 bool DeviceLink::ForceFastBaud(const LinkSettings& settings, const std::string& portName, JobSink& sink,
                                LinkReport& report) {
   if (Port.Baud() == FastBaud || settings.KeepRate) return true;
-  sink.Log(Gbk("发送:") + kFastBaud);
+  sink.Log(Msg::tr("发送:") + kFastBaud);
   Buffer.Clear();
   Buffer.ClearReceivedFlag();
   SendBytes(kFastBaud);
@@ -124,7 +125,7 @@ bool DeviceLink::ForceFastBaud(const LinkSettings& settings, const std::string& 
     Disconnect();
     return false;
   }
-  sink.Log(Gbk("强制串口到115200传输!"));
+  sink.Log(Msg::tr("强制串口到115200传输!"));
   return true;
 }
 
@@ -133,7 +134,7 @@ LinkReport DeviceLink::AutoSearch(const LinkSettings& settings, JobSink& sink, c
   const int32_t interval = ReadIntervalFrom(IntOrZero(settings.DelayText), sink);
   Port.SetReadInterval(interval);
   if (settings.State == LinkState::Connected) {
-    report.Fail(Gbk("请先关闭串口!"));
+    report.Fail(Msg::tr("请先关闭串口!"));
     report.Messages.push_back(report.Reason);
     return report;
   }
@@ -144,30 +145,30 @@ LinkReport DeviceLink::AutoSearch(const LinkSettings& settings, JobSink& sink, c
   for (const std::string& name : ports) {
     for (const int32_t baud : BaudRates) {
       if (stop) {
-        sink.Log(Gbk("没有发现串口屏!"));
+        sink.Log(Msg::tr("没有发现串口屏!"));
         report.Stop();
         return report;
       }
-      sink.Log(Gbk("测试") + name + " @ " + std::to_string(baud));
+      sink.Log(Msg::tr("测试") + name + " @ " + std::to_string(baud));
       if (!Port.Open(name, baud)) {
-        sink.Log(name + Gbk("连接不上!"));
+        sink.Log(name + Msg::tr("连接不上!"));
         break;
       }
       if (QueryDevice(false, sink, report.Device, report.Messages, &stop)) {
-        sink.Log(Gbk("发现串口屏!"));
+        sink.Log(Msg::tr("发现串口屏!"));
         report.PortText = name;
         report.Baud = baud;
         if (!ForceFastBaud(settings, name, sink, report)) return report;
         report.Found = true;
         report.State = LinkState::Connected;
-        report.Messages.push_back(Gbk("发现串口屏!"));
+        report.Messages.push_back(Msg::tr("发现串口屏!"));
         report.ShowConsole = true;
         return report;
       }
       Port.Close();
     }
   }
-  report.Fail(Gbk("没有发现串口屏!"));
+  report.Fail(Msg::tr("没有发现串口屏!"));
   sink.Log(report.Reason);
   return report;
 }
@@ -176,7 +177,7 @@ LinkReport DeviceLink::ManualConnect(const LinkSettings& settings, JobSink& sink
   LinkReport report = Unchanged(settings);
   const std::optional<int32_t> delay = StrictInt(settings.DelayText);
   if (!delay) {
-    report.Fail("'" + settings.DelayText + Gbk("' 不是有效的整数"));
+    report.Fail("'" + settings.DelayText + Msg::tr("' 不是有效的整数"));
     report.Messages.push_back(report.Reason);
     return report;
   }
@@ -200,13 +201,13 @@ LinkReport DeviceLink::ManualConnect(const LinkSettings& settings, JobSink& sink
     return report;
   }
   Port.Close();
-  report.Fail(Gbk("未发现该串口连接有Lumetra串口屏!"));
+  report.Fail(Msg::tr("未发现该串口连接有Lumetra串口屏!"));
   report.Messages.push_back(report.Reason);
   return report;
 }
 
 std::string DeviceLink::LineTestNotice() {
-  return Gbk(
+  return Msg::tr(
       "错误检测是指无法正常连通的情况下,看屏显示信息确认发送是否正常,以及看连接日志的反馈确认接受是否正常的一种检"
       "测手段,点击OK后开始检测!");
 }
@@ -236,7 +237,7 @@ LinkReport DeviceLink::LineTest(const LinkSettings& settings, JobSink& sink) {
 void DeviceLink::Disconnect() { Port.Close(); }
 
 std::string DeviceLink::ConnectCaption(LinkState state) {
-  return Gbk(state != LinkState::NoDisplay ? "断开" : "手动连接");
+  return state != LinkState::NoDisplay ? Msg::tr("断开") : Msg::tr("手动连接");
 }
 
 }  // namespace panelcraft

@@ -7,6 +7,7 @@
 #include "device/receive_buffer.h"
 #include "flash/rom.h"
 #include "device/transport.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -68,7 +69,7 @@ void Upload::SetCell(uint32_t sector, CellState state) {
 }
 
 bool Upload::NoReply(Session& s) {
-  s.report.Fail(Gbk("您的串口无法收到回复数据,请检查连接或者在连接界面增大延时值，然后重新连接串口再次上传!"));
+  s.report.Fail(Msg::tr("您的串口无法收到回复数据,请检查连接或者在连接界面增大延时值，然后重新连接串口再次上传!"));
   s.report.Messages.push_back(s.report.Reason);
   link_.Disconnect();
   s.report.LinkLost = true;
@@ -115,11 +116,11 @@ Upload::Report Upload::Finish(Session& s, bool done) {
     if (s.report.Ok()) s.report.Stop();
     return std::move(s.report);
   }
-  std::string message = HeaderSectorSent ? Gbk("上传完成! 您修改了串口屏的内存分区配置，需要重启(断电)配置才能生效！")
-                                         : Gbk("上传完成!");
+  std::string message = HeaderSectorSent ? Msg::tr("上传完成! 您修改了串口屏的内存分区配置，需要重启(断电)配置才能生效！")
+                                         : Msg::tr("上传完成!");
   if (s.report.SentForZeroCheck > 0) {
-    const std::string note = Gbk("固件V5.55及以下的校验值无法区分空白扇区,已重新发送") +
-                             std::to_string(s.report.SentForZeroCheck) + Gbk("个校验值为0的扇区");
+    const std::string note = Msg::tr("固件V5.55及以下的校验值无法区分空白扇区,已重新发送") +
+                             std::to_string(s.report.SentForZeroCheck) + Msg::tr("个校验值为0的扇区");
     s.sink.Log(note);
     message += "\r\n" + note;
   }
@@ -134,7 +135,7 @@ bool Upload::UploadRange(Session& s, int32_t firstPage, int32_t pageCount) {
   ReceiveBuffer& buffer = link_.Buffer;
   Clock& time = link_.Time;
   s.view.StopEnabled = true;
-  s.view.Status = Gbk("正在获取信息....");
+  s.view.Status = Msg::tr("正在获取信息....");
   Notify(s);
   // Whole sectors, within the image.
   const int64_t first = std::clamp<int64_t>(firstPage / static_cast<int32_t>(PagesPerSector), 0, Trom::BlockCount);
@@ -164,9 +165,9 @@ bool Upload::UploadRange(Session& s, int32_t firstPage, int32_t pageCount) {
     const std::string reply = buffer.Text();
     if (reply.empty()) return NoReply(s);
     s.sink.Log("rec:" + reply);
-    if (!ParseChecksumReply(reply)) s.report.Messages.push_back(Gbk("数据接收错误!"));
+    if (!ParseChecksumReply(reply)) s.report.Messages.push_back(Msg::tr("数据接收错误!"));
     CompareAllSectors(s.image);
-    s.view.Status = Gbk("上传中......");
+    s.view.Status = Msg::tr("上传中......");
     Notify(s);
     DrawSectorGrid(static_cast<uint32_t>(first), static_cast<uint32_t>(first + count - 1));
   }
@@ -196,8 +197,8 @@ bool Upload::UploadRange(Session& s, int32_t firstPage, int32_t pageCount) {
         if (SendSector(s, sector, again) || s.Stopped()) break;
         if (again && ++resends >= ResendLimit) {
           // A line that garbles every try would otherwise resend forever.
-          s.report.Fail(Gbk("第") + std::to_string(sector) + Gbk("扇区连续") + std::to_string(ResendLimit) +
-                        Gbk("次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"));
+          s.report.Fail(Msg::tr("第") + std::to_string(sector) + Msg::tr("扇区连续") + std::to_string(ResendLimit) +
+                        Msg::tr("次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"));
           s.report.Messages.push_back(s.report.Reason);
           s.aborted = true;
           break;

@@ -14,6 +14,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "store/hash_table.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -57,8 +58,8 @@ int64_t LocalSecondsNow() {
 }
 
 std::string TooLargeMessage(std::string_view name, uint64_t room) {
-  return "\"" + std::string(name) + "\"" + Gbk("大于其区域(") + std::to_string(room) +
-         Gbk("字节),超出的部分没有装入ROM映像");
+  return "\"" + std::string(name) + "\"" + Msg::tr("大于其区域(") + std::to_string(room) +
+         Msg::tr("字节),超出的部分没有装入ROM映像");
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ Trom::BuildReport Trom::BuildImage(const BuildInput& input) {
     if (size >= 0) {
       const uint32_t need = RoundUp4K(static_cast<uint64_t>(size));
       if (need > c || c - need < PictureEnd) {
-        report.Fail(Gbk("存储空间不够，请减少图片数量或全字库种类!"));
+        report.Fail(Msg::tr("存储空间不够，请减少图片数量或全字库种类!"));
         report.Messages.push_back(report.Reason);
         return report;
       }
@@ -182,8 +183,8 @@ Trom::BuildReport Trom::BuildImage(const BuildInput& input) {
     std::erase_if(text, [](char ch) { return ch == '\r' || ch == '\n'; });
     if (WritePage(static_cast<int32_t>(n), text, input.BaudIndex)) {
       report.CutPages.push_back(static_cast<int>(n) + 1);
-      report.Messages.push_back(Gbk("第") + std::to_string(n + 1) +
-                                Gbk("页的语句超过1023字节,超出的部分没有写入ROM映像"));
+      report.Messages.push_back(Msg::tr("第") + std::to_string(n + 1) +
+                                Msg::tr("页的语句超过1023字节,超出的部分没有写入ROM映像"));
     }
   }
   return report;

@@ -13,6 +13,7 @@
 #include "flash/rom.h"
 #include "fonts/drawing_surface.h"
 #include "fonts/gbk_code_table.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -29,17 +30,17 @@ class StrikeError : public std::runtime_error {
 class StrikeFont {
  public:
   StrikeFont(const std::filesystem::path& file, int pixelSize) {
-    if (FT_Init_FreeType(&library_) != 0) throw StrikeError(Gbk("字体引擎(FreeType)无法初始化"));
+    if (FT_Init_FreeType(&library_) != 0) throw StrikeError(Msg::tr("字体引擎(FreeType)无法初始化"));
     if (FT_New_Face(library_, file.c_str(), 0, &face_) != 0) {
       FT_Done_FreeType(library_);
-      throw StrikeError(Gbk("字体文件无法打开: ") + Utf8ToGbk(file.string()));
+      throw StrikeError(Msg::tr("字体文件无法打开: ") + Utf8ToGbk(file.string()));
     }
     const bool sized = FT_IS_SCALABLE(face_) ? FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) == 0
                                              : face_->num_fixed_sizes > 0 && FT_Select_Size(face_, 0) == 0;
     if (!sized) {
       FT_Done_Face(face_);
       FT_Done_FreeType(library_);
-      throw StrikeError(Gbk("字体没有可用的点阵: ") + Utf8ToGbk(file.string()));
+      throw StrikeError(Msg::tr("字体没有可用的点阵: ") + Utf8ToGbk(file.string()));
     }
   }
   ~StrikeFont() {
@@ -168,7 +169,7 @@ Result<std::string> MakeBaseData(const std::filesystem::path& font12, const std:
   const uint32_t version = static_cast<uint32_t>(kBaseDataVersion);
   for (int i = 0; i < 4; ++i) data[kBaseDataVersionOffset + i] = static_cast<char>(version >> (8 * i) & 0xFF);
   const GbkCodeTable codes;
-  if (!codes.Ok()) return Result<std::string>::Failure(Gbk("GBK(CP936)编码转换不可用"));
+  if (!codes.Ok()) return Result<std::string>::Failure(Msg::tr("GBK(CP936)编码转换不可用"));
   try {
     StrikeFont small(font12, 12);
     WriteGb2312Font(small, codes, 12, Trom::Font12, data);

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "base/text.h"
+#include "base/msg.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps what it read from its configuration files until the
@@ -28,7 +29,7 @@ const FcChar8* Fc(const std::string& text) { return reinterpret_cast<const FcCha
 
 // fontconfig's current configuration, loaded on first use.
 Status InitFontconfig() {
-  if (!FcInit()) return Status::Failure(Gbk("字体配置(fontconfig)无法初始化"));
+  if (!FcInit()) return Status::Failure(Msg::tr("字体配置(fontconfig)无法初始化"));
   return Status::Success();
 }
 
@@ -193,7 +194,7 @@ Result<ResolvedFace> ResolveFace(std::string_view faceGbk, int pixelSize, bool c
   }
   FcCharSetDestroy(needed);
   FcPatternDestroy(pattern);
-  if (found.File.Path.empty()) return Result<ResolvedFace>::Failure(Gbk("找不到可用的字体: ") + std::string(faceGbk));
+  if (found.File.Path.empty()) return Result<ResolvedFace>::Failure(Msg::tr("找不到可用的字体: ") + std::string(faceGbk));
   return found;
 }
 
@@ -327,8 +328,8 @@ Status FontEngine::Apply(std::string_view faceGbk, int cellHeight, int averageWi
   d.averageWidth = averageWidth;
   d.chinese = chinese;
   applied_ = AppliedFont{};
-  if (!d.library) return Status::Failure(Gbk("字体引擎(FreeType)无法初始化"));
-  if (!codes_.Ok()) return Status::Failure(Gbk("GBK(CP936)编码转换不可用"));
+  if (!d.library) return Status::Failure(Msg::tr("字体引擎(FreeType)无法初始化"));
+  if (!codes_.Ok()) return Status::Failure(Msg::tr("GBK(CP936)编码转换不可用"));
 
   const auto key = std::make_tuple(std::string(faceGbk), cellHeight, chinese);
   auto found = d.resolved.find(key);
@@ -339,12 +340,12 @@ Status FontEngine::Apply(std::string_view faceGbk, int cellHeight, int averageWi
   }
   applied_.File = found->second;
   OpenFace* open = d.Open(found->second);
-  if (!open) return Status::Failure(Gbk("字体文件无法打开: ") + Utf8ToGbk(found->second.Path));
+  if (!open) return Status::Failure(Msg::tr("字体文件无法打开: ") + Utf8ToGbk(found->second.Path));
   FaceSize size;
   if (!SizeFor(*open, cellHeight, averageWidth, size))
-    return Status::Failure(Gbk("字体没有可用的点阵: ") + Utf8ToGbk(found->second.Path));
+    return Status::Failure(Msg::tr("字体没有可用的点阵: ") + Utf8ToGbk(found->second.Path));
   d.own = SizedFace{open, size, {}};
-  if (!Impl::Use(d.own)) return Status::Failure(Gbk("字体大小无法设置: ") + Utf8ToGbk(found->second.Path));
+  if (!Impl::Use(d.own)) return Status::Failure(Msg::tr("字体大小无法设置: ") + Utf8ToGbk(found->second.Path));
   applied_.CharWidth = size.CharWidth;
   applied_.CharHeight = size.CharHeight;
   applied_.Strike = size.Strike;

@@ -9,6 +9,7 @@
 #include "fonts/font_settings.h"
 #include "fonts/makefont.h"
 #include "store/hash_table.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -113,13 +114,13 @@ class Run {
   }
   void LogFit(bool ascii) {
     LogReports();
-    Log(Gbk("使用字体:") + f_.FontFace);
+    Log(Msg::tr("使用字体:") + f_.FontFace);
     if (ascii)
-      Log(Gbk("自动使用参数: 宽:") + std::to_string(f_.FontWidth) + Gbk(" 高:") + std::to_string(f_.FontHeight) +
-          Gbk(" X偏:") + std::to_string(f_.OffsetX) + Gbk(" Y偏:") + std::to_string(f_.OffsetY));
+      Log(Msg::tr("自动使用参数: 宽:") + std::to_string(f_.FontWidth) + Msg::tr(" 高:") + std::to_string(f_.FontHeight) +
+          Msg::tr(" X偏:") + std::to_string(f_.OffsetX) + Msg::tr(" Y偏:") + std::to_string(f_.OffsetY));
     else
-      Log(Gbk("自动使用参数: 大小:") + std::to_string(f_.FontHeight) + Gbk(" X偏:") + std::to_string(f_.OffsetX) +
-          Gbk(" Y偏:") + std::to_string(f_.OffsetY));
+      Log(Msg::tr("自动使用参数: 大小:") + std::to_string(f_.FontHeight) + Msg::tr(" X偏:") + std::to_string(f_.OffsetX) +
+          Msg::tr(" Y偏:") + std::to_string(f_.OffsetY));
   }
   Status RunAscii(const FontRunInput::AsciiSize& size);
   Status RunSmallChinese(const FontRunInput::ChineseSize& size);
@@ -141,7 +142,7 @@ class Run {
 Status Run::RunAscii(const FontRunInput::AsciiSize& size) {
   const int32_t n = size.DotSize;
   f_.IndexPos = Trom::MiniIndexTable(n);
-  Log(Gbk("开始生成") + std::to_string(n) + Gbk("点阵的asc字符"));
+  Log(Msg::tr("开始生成") + std::to_string(n) + Msg::tr("点阵的asc字符"));
   f_.DotSize = n;
   f_.FontFace = size.Face;
   f_.GlyphMode = size.GlyphMode;
@@ -153,14 +154,14 @@ Status Run::RunAscii(const FontRunInput::AsciiSize& size) {
   if (StopRequested()) return Status::Success();
   f_.OutputName = "asc" + std::to_string(n);
   LogReports();
-  Log(Gbk("生成完成"));
+  Log(Msg::tr("生成完成"));
   return Status::Success();
 }
 
 Status Run::RunSmallChinese(const FontRunInput::ChineseSize& size) {
   if (size.Choice != 0) return Status::Success();
   const int32_t n = size.DotSize;
-  Log(Gbk("开始生成") + std::to_string(n) + Gbk("点阵的汉字"));
+  Log(Msg::tr("开始生成") + std::to_string(n) + Msg::tr("点阵的汉字"));
   f_.DotSize = n;
   f_.FontFace = size.Face;
   f_.GlyphMode = 2;
@@ -172,14 +173,14 @@ Status Run::RunSmallChinese(const FontRunInput::ChineseSize& size) {
   if (StopRequested()) return Status::Success();
   f_.OutputName = "hz" + std::to_string(n);
   LogReports();
-  Log(Gbk("生成完成"));
+  Log(Msg::tr("生成完成"));
   return Status::Success();
 }
 
 Status Run::RunFull(int32_t n, const std::string& face, int32_t choice, const std::string& list,
                     const std::string& outputName) {
   f_.Reset();
-  Log(Gbk("开始生成") + std::to_string(n) + Gbk("点阵的汉字"));
+  Log(Msg::tr("开始生成") + std::to_string(n) + Msg::tr("点阵的汉字"));
   f_.DotSize = n;
   f_.FontFace = face;
   f_.GlyphMode = 2;
@@ -193,7 +194,7 @@ Status Run::RunFull(int32_t n, const std::string& face, int32_t choice, const st
   const std::string file = outputName + ".sbin";
   if (Status staged = staged_.Stage({{file.c_str(), f_.FullFontBytes()}}); !staged) return staged;
   LogReports();
-  Log(Gbk("生成完成"));
+  Log(Msg::tr("生成完成"));
   return Status::Success();
 }
 
@@ -243,7 +244,7 @@ FontRunReport Run::Finish(Status outcome) {
   FontRunReport report;
   if (outcome.Ok() && StopRequested()) {
     staged_.Discard();
-    report.Stop(Gbk("点阵生成已停止，原有的点阵文件没有改变"));
+    report.Stop(Msg::tr("点阵生成已停止，原有的点阵文件没有改变"));
     Log(report.Reason);
     report.Messages.push_back(report.Reason);
     return report;
@@ -257,7 +258,7 @@ FontRunReport Run::Finish(Status outcome) {
     Log(report.Reason);
     report.Messages.push_back(report.Reason);
   } else {
-    report.Messages.push_back(Gbk("汉字点阵生成完成！"));
+    report.Messages.push_back(Msg::tr("汉字点阵生成完成！"));
   }
   return report;
 }

@@ -5,12 +5,13 @@
 #include "base/text.h"
 #include "fonts/makefont.h"
 #include "store/hash_table.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
 namespace {
 
-std::string Unset() { return Gbk("未设置(需要设置才能生成点阵)"); }
+std::string Unset() { return Msg::tr("未设置(需要设置才能生成点阵)"); }
 
 std::string FaceOrDefault(const THashTable& store, const std::string& key) {
   std::string face = store.Value(key);
@@ -33,10 +34,10 @@ FontSummary RefreshSummary(const THashTable& store) {
       summary.AnyFaceUnset = true;
     } else {
       const int32_t choice = store.IntValue(FontKey("hz", n, "bf"));
-      summary.Chinese[i] = Gbk("字体:") + hzFace + "  " +
-                           (choice == 0   ? Gbk("部分汉字(小字库)")
-                            : choice == 1 ? Gbk("GB2312汉字(简体全字库)")
-                                          : Gbk("GBK汉字(简繁体全字库)"));
+      summary.Chinese[i] = Msg::tr("字体:") + hzFace + "  " +
+                           (choice == 0   ? Msg::tr("部分汉字(小字库)")
+                            : choice == 1 ? Msg::tr("GB2312汉字(简体全字库)")
+                                          : Msg::tr("GBK汉字(简繁体全字库)"));
     }
   }
   for (size_t i = 0; i < kSmallFontSizes.size(); ++i) {
@@ -47,9 +48,9 @@ FontSummary RefreshSummary(const THashTable& store) {
       summary.AnyFaceUnset = true;
       continue;
     }
-    summary.Ascii[i] = Gbk("字体:") + ascFace + "  " +
-                       (store.IntValue(FontKey("asc", n, "bf")) != 0 ? Gbk("部分ASC字符") : Gbk("全部96个ASC字符"));
-    if (store.IntValue(FontKey("asc", n, "dk")) == 1) summary.Ascii[i] += Gbk(" 强制等宽");
+    summary.Ascii[i] = Msg::tr("字体:") + ascFace + "  " +
+                       (store.IntValue(FontKey("asc", n, "bf")) != 0 ? Msg::tr("部分ASC字符") : Msg::tr("全部96个ASC字符"));
+    if (store.IntValue(FontKey("asc", n, "dk")) == 1) summary.Ascii[i] += Msg::tr(" 强制等宽");
   }
   summary.GenerateEnabled = !summary.AnyFaceUnset;
   summary.Gbk16Checked = store.IntValue("hz16bf") == 4;
@@ -65,7 +66,7 @@ void ChineseFontDialog::Load(const THashTable& store, int32_t dotSize) {
   List = store.Value(FontKey("hz", dotSize, "memo"));
 }
 
-std::string ChineseFontDialog::Heading() const { return Gbk("当前设置") + std::to_string(DotSize) + Gbk("点阵汉字"); }
+std::string ChineseFontDialog::Heading() const { return Msg::tr("当前设置") + std::to_string(DotSize) + Msg::tr("点阵汉字"); }
 
 std::string ChineseFontDialog::Refusal(int32_t dotSize, int32_t choice) {
   if (choice <= 0) return {};
@@ -90,7 +91,7 @@ void AsciiFontDialog::Load(const THashTable& store, int32_t dotSize) {
 }
 
 std::string AsciiFontDialog::Heading() const {
-  return Gbk("当前设置") + std::to_string(DotSize) + Gbk("点阵英文字符");
+  return Msg::tr("当前设置") + std::to_string(DotSize) + Msg::tr("点阵英文字符");
 }
 
 void AsciiFontDialog::Confirm(THashTable& store) const {

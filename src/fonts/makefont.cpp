@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "flash/rom.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -92,11 +93,11 @@ void Tmakefont::NoteSource(std::string_view ch, char32_t character) {
 
 void Tmakefont::MakeNotes() {
   for (const auto& [family, noted] : substituted_) {
-    std::string line = Gbk("字体 ") + FontFace + Gbk(" 没有的") + Number(noted.Count);
-    line += family.empty() ? Gbk("个字符在已安装的字体里都找不到，留空: ")
-                           : Gbk("个字符用 ") + Utf8ToGbk(family) + Gbk(" 画出: ");
+    std::string line = Msg::tr("字体 ") + FontFace + Msg::tr(" 没有的") + Number(noted.Count);
+    line += family.empty() ? Msg::tr("个字符在已安装的字体里都找不到，留空: ")
+                           : Msg::tr("个字符用 ") + Utf8ToGbk(family) + Msg::tr(" 画出: ");
     line += noted.Sample;
-    if (noted.Count > kNotedCharacters) line += Gbk("…");
+    if (noted.Count > kNotedCharacters) line += Msg::tr("…");
     Notes.push_back(std::move(line));
   }
   substituted_.clear();
@@ -139,7 +140,7 @@ Status Tmakefont::StoreGlyph() {
   const int32_t bytesPerColumn = std::max(DotSize, 0) / 8;
   const uint64_t size = static_cast<uint64_t>(std::max(GlyphWidth, 0)) * static_cast<uint64_t>(bytesPerColumn);
   if (DataPos + size > GlyphBuffer.size())
-    return Status::Failure(Number(DotSize) + Gbk("点阵的字形超出字库缓冲区"));
+    return Status::Failure(Number(DotSize) + Msg::tr("点阵的字形超出字库缓冲区"));
   for (int32_t x = 1; x <= GlyphWidth; ++x) {
     uint8_t byte = 0;
     for (int32_t y = 1; y <= bytesPerColumn * 8; ++y) {
@@ -205,8 +206,8 @@ Status Tmakefont::FitChineseFont() {
   if (InkLeft > InkRight) {
     // The face draws nothing for the probe: there is nothing to fit, and
     // offsets taken from an empty box would move every glyph off the cell.
-    Reports.push_back(Gbk("字体 ") + FontFace + Gbk(" 画不出测试字\"薄\"，没有自动调整，按") + Number(DotSize) +
-                      Gbk("点大小生成"));
+    Reports.push_back(Msg::tr("字体 ") + FontFace + Msg::tr(" 画不出测试字\"薄\"，没有自动调整，按") + Number(DotSize) +
+                      Msg::tr("点大小生成"));
     FontHeight = DotSize;
     OffsetX = OffsetY = 0;
     return ApplyFont();
@@ -236,8 +237,8 @@ Status Tmakefont::FitAsciiFont() {
     if (InkBottom - InkTop < DotSize - 2) break;
   }
   if (InkTop > InkBottom) {
-    Reports.push_back(Gbk("字体 ") + FontFace + Gbk(" 画不出测试字符，没有自动调整，按") + Number(DotSize) +
-                      Gbk("点大小生成"));
+    Reports.push_back(Msg::tr("字体 ") + FontFace + Msg::tr(" 画不出测试字符，没有自动调整，按") + Number(DotSize) +
+                      Msg::tr("点大小生成"));
     FontHeight = DotSize;
     OffsetY = 0;
   } else {
@@ -262,13 +263,13 @@ Status Tmakefont::FitAsciiFont() {
 
 std::optional<std::string> Tmakefont::FullFontRefusal(int32_t dotSize, int32_t charSetChoice) {
   if (charSetChoice != 3 && charSetChoice != 4) return std::nullopt;
-  if (dotSize == 64) return Gbk("64点阵暂不支持全字库，请选择小字库(部分汉字)");
+  if (dotSize == 64) return Msg::tr("64点阵暂不支持全字库，请选择小字库(部分汉字)");
   const uint64_t cells = charSetChoice == 3 ? Gb2312Cells : GbkCells;
   const uint64_t glyphBytes =
       static_cast<uint64_t>(std::max(dotSize, 0)) * static_cast<uint64_t>(std::max(dotSize, 0) / 8);
   if (cells * glyphBytes <= GlyphBufferSize) return std::nullopt;
-  if (charSetChoice == 4) return Number(dotSize) + Gbk("点阵暂不支持GBK全字库，请选择GB2312全字库或小字库(部分汉字)");
-  return Number(dotSize) + Gbk("点阵暂不支持全字库，请选择小字库(部分汉字)");
+  if (charSetChoice == 4) return Number(dotSize) + Msg::tr("点阵暂不支持GBK全字库，请选择GB2312全字库或小字库(部分汉字)");
+  return Number(dotSize) + Msg::tr("点阵暂不支持全字库，请选择小字库(部分汉字)");
 }
 
 Status Tmakefont::Generate(const ProgressSink& progress, const StopFlag* stop) {
@@ -300,7 +301,7 @@ Status Tmakefont::GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firs
   const uint64_t cells = uint64_t{lastLead - firstLead + 1u} * (lastTrail - firstTrail + 1u);
   const uint64_t glyphBytes = static_cast<uint64_t>(DotSize) * static_cast<uint64_t>(DotSize / 8);
   if (DataPos + cells * glyphBytes > GlyphBuffer.size()) {
-    Reports.push_back(Number(DotSize) + Gbk("点阵全字库超出字库缓冲区，没有生成"));
+    Reports.push_back(Number(DotSize) + Msg::tr("点阵全字库超出字库缓冲区，没有生成"));
     return Status::Success();
   }
   char code[2];
@@ -378,11 +379,11 @@ Status Tmakefont::GenerateList(const StopFlag* stop) {
     IndexPos += 4;
   }
   if (tableSkipped)
-    Reports.push_back(Number(DotSize) + Gbk("点阵的字符表已满(512项)，后面的") + Number(tableSkipped) +
-                      Gbk("个字符没有生成"));
+    Reports.push_back(Number(DotSize) + Msg::tr("点阵的字符表已满(512项)，后面的") + Number(tableSkipped) +
+                      Msg::tr("个字符没有生成"));
   if (dataSkipped)
-    Reports.push_back(Number(DotSize) + Gbk("点阵的字符数据超出小字库的空间(") + Number(dataEnd - MiniDataBase) +
-                      Gbk("字节)，后面的") + Number(dataSkipped) + Gbk("个字符没有生成"));
+    Reports.push_back(Number(DotSize) + Msg::tr("点阵的字符数据超出小字库的空间(") + Number(dataEnd - MiniDataBase) +
+                      Msg::tr("字节)，后面的") + Number(dataSkipped) + Msg::tr("个字符没有生成"));
   return Status::Success();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -14,7 +15,7 @@ Status Fetch(const KeyboardDownload& request, const char* name, const std::files
              const StopFlag& stop) {
   if (request.Server.Offline())
     return Status::Failure("no download server is set (--server or " + std::string(kServerEnvironment) + ")");
-  sink.Log(Gbk("开始下载: ") + name);
+  sink.Log(Msg::tr("开始下载: ") + name);
   DownloadOptions options = request.Download;
   options.Sink = &sink;
   options.MaxBytes = kMaxBytes;
@@ -35,7 +36,7 @@ KeyboardDownload PrepareKeyboardDownload(const ServerAddress& server, const std:
 KeyboardDownloadReport RunKeyboardDownload(const KeyboardDownload& request, JobSink& sink, const StopFlag& stop) {
   KeyboardDownloadReport report;
   const auto failed = [&](const char* name, const Status& why) {
-    const std::string text = std::string(name) + Gbk(" 文件没有下载成功,请重新启动下载.");
+    const std::string text = std::string(name) + Msg::tr(" 文件没有下载成功,请重新启动下载.");
     if (stop.load())
       report.Stop(text);
     else
@@ -57,7 +58,7 @@ KeyboardDownloadReport RunKeyboardDownload(const KeyboardDownload& request, JobS
       return failed(picture, fetched);
     ++report.PicturesArrived;
   }
-  report.Reason = Gbk("下载完成");
+  report.Reason = Msg::tr("下载完成");
   return report;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -135,15 +136,15 @@ ImeTable ImeTableBuilder::Build(std::string_view layoutText, std::string_view co
   for (const CodeLine& code : lines) {
     const size_t n = (code.Chars.size() / 2 + 5) / 6;
     if (n > 255) {
-      result.Outcome = Status::Failure(Gbk("码表行的字太多(最多1530个): =") + code.Syllable);
+      result.Outcome = Status::Failure(Msg::tr("码表行的字太多(最多1530个): =") + code.Syllable);
       return result;
     }
     groups += n;
   }
   const size_t length = HeaderSize + 13 * lines.size() + 12 * groups;
   if (length > MaxFileSize) {
-    result.Outcome = Status::Failure(Gbk("码表文件太大: ") + std::to_string(length) +
-                                     Gbk(" 字节,不能超过65535字节,请减少码表文字!"));
+    result.Outcome = Status::Failure(Msg::tr("码表文件太大: ") + std::to_string(length) +
+                                     Msg::tr(" 字节,不能超过65535字节,请减少码表文字!"));
     return result;
   }
 

@@ -4,6 +4,7 @@
 #include "base/home.h"
 #include "base/text.h"
 #include "net/server_info.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -60,19 +61,19 @@ DemoReport RunDemoDownload(const DemoRequest& request, JobSink& sink, const Stop
     report.Fail(name.Message());
     return report;
   }
-  sink.Log(Gbk("您选择了:") + *name);
+  sink.Log(Msg::tr("您选择了:") + *name);
   const std::filesystem::path target = request.Folder / PathFromText(*name);
   std::string failure = "no download server is set";
   if (!request.Server.Offline()) {
-    sink.Log(Gbk("根据网速不同，下载可能需要几秒到几分钟的时间，请耐心等待..."));
-    sink.Log(Gbk("开始下载........."));
+    sink.Log(Msg::tr("根据网速不同，下载可能需要几秒到几分钟的时间，请耐心等待..."));
+    sink.Log(Msg::tr("开始下载........."));
     DownloadOptions options = request.Download;
     options.Sink = &sink;
     options.MaxBytes = kDemoMaxBytes;
     const Status fetched = DownloadFile(request.Server.DemoUrl(*name), target, options, stop);
     if (fetched) {
       report.File = target;
-      sink.Log(Gbk("下载完成，开始解包"));
+      sink.Log(Msg::tr("下载完成，开始解包"));
       return report;
     }
     if (stop.load()) {
@@ -95,7 +96,7 @@ DemoReport RunDemoDownload(const DemoRequest& request, JobSink& sink, const Stop
   report.FromBundle = true;
   // Offline the bundled copy is the expected source: nothing to tell.
   if (!request.Server.Offline()) report.Reason = failure + "; the copy shipped with the program is used";
-  sink.Log(Gbk("下载完成，开始解包"));
+  sink.Log(Msg::tr("下载完成，开始解包"));
   return report;
 }
 

@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "fonts/base_data.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -74,7 +75,7 @@ bool UpgradeOffered(const ServerInfo& info, const ProgramVersion& own) {
 }
 
 std::string UpgradeQuestion(const ProgramVersion& server, const ProgramVersion& own) {
-  return Gbk("发现新版本:") + server.Text + Gbk("  当前版本:") + own.Text + Gbk("   是否升级?");
+  return Msg::tr("发现新版本:") + server.Text + Msg::tr("  当前版本:") + own.Text + Msg::tr("   是否升级?");
 }
 
 std::optional<int32_t> BaseDataVersionOf(std::string_view bytes) {

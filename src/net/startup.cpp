@@ -4,6 +4,7 @@
 #include "base/home.h"
 #include "base/text.h"
 #include "flash/rom.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -49,7 +50,7 @@ class StartupRun {
 
   // A failure leaves the older "ser.ini", if any, in use; nothing is shown.
   void FetchServerInfo() {
-    ShowStatus(Gbk("检测是否有版本升级..."));
+    ShowStatus(Msg::tr("检测是否有版本升级..."));
     const Status fetched = Download(in_.Server.ServerInfoUrl(), kServerInfoFile, kServerInfoMaxBytes);
     r_.ServerInfoFetched = fetched.Ok();
     if (!fetched) r_.ServerInfoProblem = fetched.Message();
@@ -59,7 +60,7 @@ class StartupRun {
   void CheckBaseData() {
     const std::filesystem::path file = in_.Home / kBaseDataFile;
     if (!BaseDataNeeded(BaseDataVersionOfFile(file), r_.Info)) return;
-    ShowStatus(Gbk("下载原始数据文件..."));
+    ShowStatus(Msg::tr("下载原始数据文件..."));
     // A body without a version word is no base data (an error page, say):
     // it never replaces the one the home has.
     const Status fetched =
@@ -78,7 +79,7 @@ class StartupRun {
   // the bundled one. Only a home left without base data ends the program.
   void BaseDataFailed(const std::string& reason) {
     const std::filesystem::path file = in_.Home / kBaseDataFile;
-    std::string message = Gbk("default.bin 文件没有下载成功,请重新启动下载.") + "\r\n" + reason;
+    std::string message = Msg::tr("default.bin 文件没有下载成功,请重新启动下载.") + "\r\n" + reason;
     r_.BaseData = BaseDataOutcome::Failed;
     if (FileSizeOrMinusOne(file) < 0 && !in_.BundledBaseData.empty()) {
       try {

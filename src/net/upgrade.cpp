@@ -13,6 +13,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "base/msg.h"
 
 extern char** environ;
 
@@ -103,7 +104,7 @@ Result<pid_t> StartUpgradeScript(const UpgradePlan& plan) {
 
 UpgradeReport RunUpgrade(const UpgradePlan& plan, const DownloadOptions& options, JobSink& sink, const StopFlag& stop) {
   UpgradeReport report;
-  sink.Log(Gbk("下载升级程序..."));
+  sink.Log(Msg::tr("下载升级程序..."));
   DownloadOptions download = options;
   download.Sink = &sink;
   download.MaxBytes = kProgramMaxBytes;
@@ -123,8 +124,8 @@ UpgradeReport RunUpgrade(const UpgradePlan& plan, const DownloadOptions& options
   report.Downloaded = true;
   ::chmod(plan.Download.c_str(), 0755);
   if (!plan.CanReplace) {
-    report.Fail(Gbk("新版本已下载到 ") + TextFromPath(plan.Download) + Gbk(" ，但当前用户不能替换 ") +
-                TextFromPath(plan.Program) + Gbk(" ，请用它手动替换程序文件。"));
+    report.Fail(Msg::tr("新版本已下载到 ") + TextFromPath(plan.Download) + Msg::tr(" ，但当前用户不能替换 ") +
+                TextFromPath(plan.Program) + Msg::tr(" ，请用它手动替换程序文件。"));
     report.Messages.push_back(report.Reason);
     return report;
   }
@@ -139,7 +140,7 @@ UpgradeReport RunUpgrade(const UpgradePlan& plan, const DownloadOptions& options
   }
   report.Fail(written.Message());
   report.Messages.push_back(written.Message());
-  report.Messages.push_back(Gbk("新版本已下载到 ") + TextFromPath(plan.Download) + Gbk(" ，请用它手动替换程序文件。"));
+  report.Messages.push_back(Msg::tr("新版本已下载到 ") + TextFromPath(plan.Download) + Msg::tr(" ，请用它手动替换程序文件。"));
   return report;
 }
 

@@ -6,6 +6,7 @@
 #include "flash/rom.h"
 #include "lang/cmd.h"
 #include "pages/statement_lines.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -30,7 +31,7 @@ int Moved(int i, int from, int to) {
 
 }  // namespace
 
-Designer::Designer(DesignerHost host) : h_(std::move(host)), syntaxHelp_(Gbk("语法描述：")), boxes_(MaxItems) {
+Designer::Designer(DesignerHost host) : h_(std::move(host)), syntaxHelp_(Msg::tr("语法描述：")), boxes_(MaxItems) {
   for (TAXclass& box : boxes_) box.InitBox(&picture_);
   h_.Cmd.Display.SetSurface(&picture_);
 }
@@ -43,13 +44,13 @@ int32_t Designer::DisplayWidth() const { return h_.Cmd.DisplayWidth(); }
 int32_t Designer::DisplayHeight() const { return h_.Cmd.DisplayHeight(); }
 
 std::string Designer::OrientationCaption() const {
-  return Gbk(h_.Rom.ScreenWidth < h_.Rom.ScreenHeight ? "切换横屏" : "切换竖屏");
+  return h_.Rom.ScreenWidth < h_.Rom.ScreenHeight ? Msg::tr("切换横屏") : Msg::tr("切换竖屏");
 }
 
-std::string Designer::ClearQuestion() { return Gbk("是否要全部删除当前语句?"); }
+std::string Designer::ClearQuestion() { return Msg::tr("是否要全部删除当前语句?"); }
 
 Status Designer::FullMessage() const {
-  return Status::Failure(Gbk("语句列表已满(最多" + std::to_string(MaxItems) + "条语句), 不能再添加语句!"));
+  return Status::Failure(Msg::tr("语句列表已满(最多") + std::to_string(MaxItems) + Msg::tr("条语句), 不能再添加语句!"));
 }
 
 // ---- Notifications -----------------------------------------------------------
@@ -107,7 +108,7 @@ void Designer::RedrawAll() {
 Status Designer::LoadStatementList(std::string_view text) {
   std::vector<std::string> items = StatementItems(text);
   if (items.size() > MaxItems)
-    return Status::Failure(Gbk("语句超过" + std::to_string(MaxItems) + "条, 辅助设计无法容纳, 语句列表保持不变!"));
+    return Status::Failure(Msg::tr("语句超过") + std::to_string(MaxItems) + Msg::tr("条, 辅助设计无法容纳, 语句列表保持不变!"));
   items_ = std::move(items);
   markedIndex_ = -1;
   return Status::Success();
@@ -170,9 +171,9 @@ void Designer::ShowParameters() {
   const std::string name = StatementName(item);
   const TAXclass& box = boxes_[editIndex_];
   parameters_ = ReadParameterRows(h_.Cmd, item, box.OriginX, box.OriginY);
-  syntaxHelp_ = Gbk("语法描述:") + "\r\n" + h_.Cmd.SyntaxLine(name) + Gbk("参数:");
+  syntaxHelp_ = Msg::tr("语法描述:") + "\r\n" + h_.Cmd.SyntaxLine(name) + Msg::tr("参数:");
   for (const CatalogueParameter& p : h_.Cmd.Parameters(name)) syntaxHelp_ += "\r\n" + p.Name + ":" + p.Description;
-  syntaxHelp_ += "\r\n" + Gbk("备注:") + h_.Cmd.Remark(name);
+  syntaxHelp_ += "\r\n" + Msg::tr("备注:") + h_.Cmd.Remark(name);
 }
 
 void Designer::EditStatement(std::string text) {
@@ -293,9 +294,9 @@ Status Designer::ModifyGroup(std::string_view text) {
   if (!ValidIndex(selectedIndex_) || !IsGroupItem(items_[selectedIndex_])) return Status::Success();
   const std::string firstLine = Trim(text.substr(0, text.find_first_of("\r\n")));
   if (!IsGroupOpener(StatementName(firstLine)))
-    return Status::Failure(Gbk("语句组必须以 SXY 等设置左上角坐标的语句开头"));
+    return Status::Failure(Msg::tr("语句组必须以 SXY 等设置左上角坐标的语句开头"));
   if (text.find("SXY(0,0)") == std::string_view::npos)
-    return Status::Failure(Gbk("语句组必须以 SXY(0,0); 语句结尾"));
+    return Status::Failure(Msg::tr("语句组必须以 SXY(0,0); 语句结尾"));
   Record();
   items_[selectedIndex_] = "[" + WithoutLineBreaks(text) + "]";
   groupField_ = std::string(text);

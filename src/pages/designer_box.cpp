@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "lang/cmd.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -73,7 +74,7 @@ void TAXclass::InitBox(Surface* canvas) {
 void TAXclass::SetStatement(std::string text, const Tcmd& cmd) {
   Statement = std::move(text);
   if (!Statement.empty() && Statement[0] == '[') {
-    Label = Gbk("控件");
+    Label = Msg::tr("控件");
     BoxKind = 3;
     return;
   }

@@ -9,6 +9,7 @@
 #include "pages/page_list.h"
 #include "pages/statement_lines.h"
 #include "store/hash_table.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -36,7 +37,7 @@ int32_t PageByteLimit(int n, int32_t baudIndex) {
 }
 
 PageConsole::PageConsole(PageConsoleHost host) : h_(std::move(host)) {
-  EditorText = Gbk("DS12(0,0,'串口命令发送区，可以在此书写LMX命令，发送到屏',15);");
+  EditorText = Msg::tr("DS12(0,0,'串口命令发送区，可以在此书写LMX命令，发送到屏',15);");
 }
 
 void PageConsole::FormShow() {
@@ -54,11 +55,11 @@ void PageConsole::ChoosePage(int index) {
 }
 
 std::string PageConsole::LimitMessage(int n, std::string_view plain) const {
-  if (plain.size() >= Trom::PageSlotSize) return Gbk("保存失败!语句超过1024字节,请减少!");
+  if (plain.size() >= Trom::PageSlotSize) return Msg::tr("保存失败!语句超过1024字节,请减少!");
   const int32_t limit = PageByteLimit(n, h_.BaudIndex);
   if (static_cast<int64_t>(plain.size()) <= limit) return std::string();
-  return Gbk("保存失败!波特率不是115200时第1页的存储区还要存放波特率设置\"") + SlotPrefix(n, h_.BaudIndex) +
-         Gbk("\",第1页的语句不能超过") + std::to_string(limit) + Gbk("字节,请减少!");
+  return Msg::tr("保存失败!波特率不是115200时第1页的存储区还要存放波特率设置\"") + SlotPrefix(n, h_.BaudIndex) +
+         Msg::tr("\",第1页的语句不能超过") + std::to_string(limit) + Msg::tr("字节,请减少!");
 }
 
 void PageConsole::PutPage(int n, std::string_view name, std::string_view content) {
@@ -71,7 +72,7 @@ void PageConsole::PutPage(int n, std::string_view name, std::string_view content
 Status PageConsole::StorePage() {
   if (CurrentPageNumber == 0)
     return Status::Failure(
-        Gbk("您没有预先点击批界面序号按钮,已确定修改的批界面编号,当前语句属于临时使用,无法存储!"));
+        Msg::tr("您没有预先点击批界面序号按钮,已确定修改的批界面编号,当前语句属于临时使用,无法存储!"));
   const int n = CurrentPageNumber;
   const std::string message = LimitMessage(n, WithoutLineBreaks(EditorText));
   if (!message.empty()) return Status::Failure(message);
@@ -81,7 +82,7 @@ Status PageConsole::StorePage() {
 }
 
 std::string PageConsole::ImportQuestion() {
-  return Gbk("导入老版本批界面数据将清除现在正在设计的所有批界面数据,请确定是否继续导入老版本数据!");
+  return Msg::tr("导入老版本批界面数据将清除现在正在设计的所有批界面数据,请确定是否继续导入老版本数据!");
 }
 
 PageConsole::ImportReport PageConsole::ImportOldPages(const std::optional<std::filesystem::path>& page1File) {
@@ -90,7 +91,7 @@ PageConsole::ImportReport PageConsole::ImportOldPages(const std::optional<std::f
   if (page1File && !EqualsIgnoringCase(fileName, "page1.str")) {
     // Every page's file name is made from this one: any other name would
     // import the same file into every page.
-    report.Skipped.push_back(Gbk("所选文件不是Page1.str: ") + TextFromPath(*page1File));
+    report.Skipped.push_back(Msg::tr("所选文件不是Page1.str: ") + TextFromPath(*page1File));
   } else if (page1File) {
     for (int n = 1; n < PageList::PageCount; ++n) {
       // Same case as the chosen file: "Page1.str" gives "Page7.str".
@@ -100,7 +101,7 @@ PageConsole::ImportReport PageConsole::ImportOldPages(const std::optional<std::f
       if (!std::filesystem::is_regular_file(file, ec)) continue;
       std::vector<std::string> lines;
       if (FileSizeOrMinusOne(file) > kOldPageFileLimit) {
-        report.Skipped.push_back(name + Gbk(": 文件太大,不是老版本批界面数据,没有导入"));
+        report.Skipped.push_back(name + Msg::tr(": 文件太大,不是老版本批界面数据,没有导入"));
         continue;
       }
       try {
@@ -110,15 +111,15 @@ PageConsole::ImportReport PageConsole::ImportOldPages(const std::optional<std::f
         continue;
       }
       if (lines.size() < 3) {
-        report.Skipped.push_back(name + Gbk(": 少于三行,没有语句,第") + std::to_string(n) + Gbk("页没有导入"));
+        report.Skipped.push_back(name + Msg::tr(": 少于三行,没有语句,第") + std::to_string(n) + Msg::tr("页没有导入"));
         continue;
       }
       const std::string content = ReplaceAll(ReplaceAll(lines[2], "|R", "\r"), "|A", "\n");
       const std::string plain = WithoutLineBreaks(content);
       if (static_cast<int64_t>(plain.size()) > PageByteLimit(n, h_.BaudIndex)) {
-        report.Skipped.push_back(name + Gbk(": 语句有") + std::to_string(plain.size()) + Gbk("字节,超过第") +
-                                 std::to_string(n) + Gbk("页的") + std::to_string(PageByteLimit(n, h_.BaudIndex)) +
-                                 Gbk("字节,没有导入"));
+        report.Skipped.push_back(name + Msg::tr(": 语句有") + std::to_string(plain.size()) + Msg::tr("字节,超过第") +
+                                 std::to_string(n) + Msg::tr("页的") + std::to_string(PageByteLimit(n, h_.BaudIndex)) +
+                                 Msg::tr("字节,没有导入"));
         continue;
       }
       PutPage(n, lines[1], content);
@@ -126,7 +127,7 @@ PageConsole::ImportReport PageConsole::ImportOldPages(const std::optional<std::f
     }
   }
   if (!report.Skipped.empty()) {
-    std::string message = Gbk("以下老版本批界面数据没有导入:");
+    std::string message = Msg::tr("以下老版本批界面数据没有导入:");
     for (const std::string& line : report.Skipped) message += "\r\n" + line;
     report.Fail(message);
     report.Messages.push_back(std::move(message));
@@ -158,8 +159,8 @@ std::string PageConsole::ToolSendText(Tool tool) const {
 }
 
 Status PageConsole::SendStatementText(const std::string& text) {
-  if (h_.Link == LinkState::NoDisplay) return Status::Failure(Gbk("请先连接串口液晶屏再发送指令!"));
-  if (text.size() > DisplayBufferBytes && Warn) Warn(Gbk("命令已经超出串口屏缓冲区，后面的指令可能无法正确执行!"));
+  if (h_.Link == LinkState::NoDisplay) return Status::Failure(Msg::tr("请先连接串口液晶屏再发送指令!"));
+  if (text.size() > DisplayBufferBytes && Warn) Warn(Msg::tr("命令已经超出串口屏缓冲区，后面的指令可能无法正确执行!"));
   AddLogLine("send:" + text + "#13#10");
   h_.Received.Clear();
   if (SendBytes) SendBytes(text);

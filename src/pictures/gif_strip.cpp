@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -43,7 +44,7 @@ std::string GifBaseName(const std::filesystem::path& gifFile) {
 std::optional<std::string> OverwriteQuestion(const std::filesystem::path& target) {
   std::error_code ec;
   if (!std::filesystem::exists(target, ec)) return std::nullopt;
-  return Gbk("已经发现:") + TextFromPath(target.filename()) + Gbk(" 文件存在，是否覆盖？");
+  return Msg::tr("已经发现:") + TextFromPath(target.filename()) + Msg::tr(" 文件存在，是否覆盖？");
 }
 
 Status SaveGifStrip(const std::filesystem::path& target, std::string_view jpeg) {

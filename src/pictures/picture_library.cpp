@@ -8,6 +8,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -111,17 +112,17 @@ int32_t PictureLibrary::PictureNumber(size_t position) const {
 void PictureLibrary::AddTile(const fs::path& name, std::vector<std::string>& messages) {
   PictureTile tile{-1, TextFromPath(name), PictureFolder / name, {}};
   if (Tiles.size() >= static_cast<size_t>(Tjpglist::SlotCount)) {
-    messages.push_back(Gbk("图片超过512幅,此文件未列入: ") + tile.Hint);
+    messages.push_back(Msg::tr("图片超过512幅,此文件未列入: ") + tile.Hint);
     return;
   }
   if (const Result<int32_t> slot = Store.AddFile(tile.File); !slot) {
-    messages.push_back(Gbk("图片文件无法读取,已跳过: ") + tile.Hint + " (" + slot.Message() + ")");
+    messages.push_back(Msg::tr("图片文件无法读取,已跳过: ") + tile.Hint + " (" + slot.Message() + ")");
     tile.Problem = slot.Message();
   } else {
     tile.Slot = *slot;
     const std::string& warning = Store.FullPictures[static_cast<size_t>(tile.Slot)]->Warning;
     if (!warning.empty()) {
-      messages.push_back(Gbk("图片文件已损坏,缺少的部分显示为灰色: ") + tile.Hint + " (" + warning + ")");
+      messages.push_back(Msg::tr("图片文件已损坏,缺少的部分显示为灰色: ") + tile.Hint + " (" + warning + ")");
       tile.Problem = warning;
     }
   }
@@ -160,7 +161,7 @@ PictureReport PictureLibrary::RefreshList() {
       if (text.rfind("_@", 0) == 0) continue;  // left by an unfinished tidying
       int64_t number = 0;
       if (BaseNameNumber(text, number) && number <= 512) {
-        report.Messages.push_back(Gbk("编号文件名只能是1到512,此文件未列入: ") + TextFromPath(name));
+        report.Messages.push_back(Msg::tr("编号文件名只能是1到512,此文件未列入: ") + TextFromPath(name));
         continue;
       }
       AddTile(name, report.Messages);
@@ -220,7 +221,7 @@ PictureReport PictureLibrary::ImportFiles(const std::vector<fs::path>& files) {
   for (const fs::path& file : files) {
     const std::string ext = Lower(file.extension().string());
     if (ext != ".jpg" && ext != ".jpeg" && !(project && ext == ".gif")) {
-      report.Messages.push_back(Gbk(project ? "只能加入jpg或gif图片,此文件未加入: " : "只能加入jpg图片,此文件未加入: ") +
+      report.Messages.push_back((project ? Msg::tr("只能加入jpg或gif图片,此文件未加入: ") : Msg::tr("只能加入jpg图片,此文件未加入: ")) +
                                 TextFromPath(file.filename()));
       continue;
     }
@@ -251,7 +252,7 @@ PictureDataJob PictureLibrary::PrepareGeneration() const {
 PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, const StopFlag& stop) {
   PictureDataReport report;
   const auto stopped = [&] {
-    report.Messages.push_back(Gbk("图片数据生成已停止,文件未改动"));
+    report.Messages.push_back(Msg::tr("图片数据生成已停止,文件未改动"));
     report.Stop(report.Messages.back());
     return report;
   };
@@ -271,11 +272,11 @@ PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, 
     const int32_t entry = static_cast<int32_t>(p) + (project ? 1 : 0);
     const Result<Tjpglist::Converted> converted = store.ConvertPicture(entry, *item.Picture);
     if (!converted) {
-      report.Messages.push_back(Gbk("图片文件无法读取,已跳过: ") + item.Hint + " (" + converted.Message() + ")");
+      report.Messages.push_back(Msg::tr("图片文件无法读取,已跳过: ") + item.Hint + " (" + converted.Message() + ")");
     } else if (*converted == Tjpglist::Converted::TooLarge) {
-      report.Messages.push_back(Gbk("图片太大(宽度须小于5000,高度须小于1500),未生成: ") + item.Hint);
+      report.Messages.push_back(Msg::tr("图片太大(宽度须小于5000,高度须小于1500),未生成: ") + item.Hint);
     } else if (*converted == Tjpglist::Converted::Full) {
-      report.Messages.push_back(Gbk("图片数据已满,此图片未生成: ") + item.Hint);
+      report.Messages.push_back(Msg::tr("图片数据已满,此图片未生成: ") + item.Hint);
     }
   }
   if (stop) return stopped();
@@ -291,7 +292,7 @@ PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, 
     return report;
   }
   report.DataBytes = store.DataPos;
-  report.Messages.push_back(Gbk(project ? "生成完成!" : "图片生成完成!"));
+  report.Messages.push_back(project ? Msg::tr("生成完成!") : Msg::tr("图片生成完成!"));
   return report;
 }
 

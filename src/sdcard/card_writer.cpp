@@ -9,6 +9,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -108,21 +109,21 @@ class JobRun {
     sink_.Progress(0, static_cast<int64_t>(job_.TotalBytes()));
     for (const CardArea& area : job_.Areas) {
       if (Status s = WriteArea(area); !s) return Fail(s);
-      if (stopped_) return Fail(Status::Failure(Gbk("写入已停止,卡上的数据不完整")));
+      if (stopped_) return Fail(Status::Failure(Msg::tr("写入已停止,卡上的数据不完整")));
     }
     if (Status s = device_.Flush(); !s) return Fail(s);
     if (report_.DifferingSectors > 0) {
-      const std::string text = Gbk("SD(TF)写入错误:") + std::to_string(report_.DifferingSectors) +
-                               Gbk("个扇区读回的数据与写入的不同,第一个地址:") + std::to_string(*report_.FirstDifference);
+      const std::string text = Msg::tr("SD(TF)写入错误:") + std::to_string(report_.DifferingSectors) +
+                               Msg::tr("个扇区读回的数据与写入的不同,第一个地址:") + std::to_string(*report_.FirstDifference);
       sink_.Log(text);
       return Fail(Status::Failure(text));
     }
     if (job_.Kind == CardJobKind::Format) {
-      report_.StepText = Gbk("格式化LMX盘:") + std::to_string(job_.CardSize) + Gbk("字节");
-      report_.Messages.push_back(Gbk("格式化完成!"));
+      report_.StepText = Msg::tr("格式化LMX盘:") + std::to_string(job_.CardSize) + Msg::tr("字节");
+      report_.Messages.push_back(Msg::tr("格式化完成!"));
     } else {
-      report_.StepText = Gbk("写入完成");
-      report_.Messages.push_back(Gbk("写入完成,请拔下tf卡!"));
+      report_.StepText = Msg::tr("写入完成");
+      report_.Messages.push_back(Msg::tr("写入完成,请拔下tf卡!"));
     }
     return std::move(report_);
   }
@@ -164,7 +165,7 @@ class JobRun {
       const uint64_t sector = address + at;
       if (!report_.FirstDifference) report_.FirstDifference = sector;
       if (++report_.DifferingSectors <= kLoggedDifferences)
-        sink_.Log(Gbk("SD(TF)写入错误,地址:") + std::to_string(sector));
+        sink_.Log(Msg::tr("SD(TF)写入错误,地址:") + std::to_string(sector));
     }
   }
 
@@ -260,7 +261,7 @@ CardJob PlanCardWrite(const std::filesystem::path& sdFolder, uint64_t cardSize, 
     if (auto rom = FileArea(sdFolder / "rom.sbin", next, UINT64_MAX))
       job.Areas.push_back(*rom);
     else
-      job.Problem = TextFromPath(sdFolder / "rom.sbin") + Gbk(" 不存在,请先生成SD卡Flush升级数据");
+      job.Problem = TextFromPath(sdFolder / "rom.sbin") + Msg::tr(" 不存在,请先生成SD卡Flush升级数据");
   }
   job.Areas.push_back(FixedArea("header", 0, DataHeader(cardSize, job.RomAddress)));
   job.Areas.push_back(FixedArea("time stamp", kCardStampAddress, TimeStampSector(now)));
@@ -271,7 +272,7 @@ CardReport CardJobFailure(const CardJob& job, const Status& failure) {
   CardReport report;
   report.Fail(failure.Message());
   report.Messages.push_back(failure.Message());
-  report.StepText = job.Kind == CardJobKind::Format ? Gbk("格式化失败") : Gbk("写入失败");
+  report.StepText = job.Kind == CardJobKind::Format ? Msg::tr("格式化失败") : Msg::tr("写入失败");
   return report;
 }
 

@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "flash/rom.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -15,7 +16,7 @@ constexpr size_t kMegabyte = 1048576;
 }  // namespace
 
 Status SdRomAllowed(LinkState linkState) {
-  return linkState == LinkState::Connected ? Status::Success() : Status::Failure(Gbk("需要先连接串口屏,才能生成!"));
+  return linkState == LinkState::Connected ? Status::Success() : Status::Failure(Msg::tr("需要先连接串口屏,才能生成!"));
 }
 
 SdRomJob PrepareSdRomData(const Trom& rom, const std::filesystem::path& outputFolder) {
@@ -36,7 +37,7 @@ SdRomReport WriteSdRomData(const SdRomJob& job, JobSink& sink, const StopFlag& s
     return report;
   };
   if (stop) {
-    report.Messages.push_back(Gbk("升级数据生成已停止,文件未改动"));
+    report.Messages.push_back(Msg::tr("升级数据生成已停止,文件未改动"));
     report.Stop(report.Messages.back());
     return report;
   }
@@ -53,14 +54,14 @@ SdRomReport WriteSdRomData(const SdRomJob& job, JobSink& sink, const StopFlag& s
     return fail(written.Message());
   sink.Progress(100, 100);
   report.Bytes = static_cast<int64_t>(bytes);
-  report.Messages.push_back(Gbk("生成完成!"));
+  report.Messages.push_back(Msg::tr("生成完成!"));
   return report;
 }
 
 std::string SdFileStatus(const std::filesystem::path& file) {
   const int64_t size = FileSizeOrMinusOne(file);
-  if (size < 0) return Gbk("未生成");
-  return Gbk("已生成,长度:") + std::to_string(size) + Gbk("字节");
+  if (size < 0) return Msg::tr("未生成");
+  return Msg::tr("已生成,长度:") + std::to_string(size) + Msg::tr("字节");
 }
 
 }  // namespace panelcraft

@@ -1,6 +1,7 @@
 #include "sdcard/sd_wizard.h"
 
 #include "base/text.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -25,7 +26,7 @@ void SdWizard::Reset() {
 
 void SdWizard::Start() {
   Ok[0] = true;
-  T2 = Gbk("插入Lumetra的TF卡,等待系统识别...");
+  T2 = Msg::tr("插入Lumetra的TF卡,等待系统识别...");
   StartEnabled = false;
   Scanning = true;
   known_.clear();
@@ -46,12 +47,12 @@ Status SdWizard::Arrival() {
     }
   if (!found) return Status::Success();
   Card = *found;
-  Log(Gbk("发现TF卡:") + Card->Disk.Path + (Card->Model.empty() ? "" : " (" + Card->Model + ")"));
+  Log(Msg::tr("发现TF卡:") + Card->Disk.Path + (Card->Model.empty() ? "" : " (" + Card->Model + ")"));
   auto device = access_.Open(*Card, false);
   Result<CardFacts> facts = device ? ReadCardFacts(**device) : Result<CardFacts>(device.Outcome());
   if (!facts) {
     Log(facts.Message());
-    T2 = Gbk("发现TF卡.....");
+    T2 = Msg::tr("发现TF卡.....");
     T3.clear();
     FormatVisible = WriteVisible = false;
     Notify();
@@ -60,29 +61,29 @@ Status SdWizard::Arrival() {
   Ok[1] = true;
   if (facts->FileSystemBytes && *facts->FileSystemBytes > 0) {
     CardSize = *facts->FileSystemBytes;
-    Log(Gbk("大小：") + GroupedNumber(CardSize));
-    Log(Gbk("类型：标准U盘或SD卡"));
-    T2 = Gbk("发现带有文件系统的TF卡(大小:") + std::to_string(CardSize) + Gbk("字节),需要格式化");
+    Log(Msg::tr("大小：") + GroupedNumber(CardSize));
+    Log(Msg::tr("类型：标准U盘或SD卡"));
+    T2 = Msg::tr("发现带有文件系统的TF卡(大小:") + std::to_string(CardSize) + Msg::tr("字节),需要格式化");
   } else {
-    Log(Gbk("未格式化的盘(RAW)    "));
+    Log(Msg::tr("未格式化的盘(RAW)    "));
     CardSize = 0;
-    T2 = Gbk("发现TF卡.....");
+    T2 = Msg::tr("发现TF卡.....");
     if (facts->PreparedSize) {
       CardSize = *facts->PreparedSize;
-      T2 = Gbk("发现LMX盘,大小:") + std::to_string(CardSize) + Gbk("字节");
-      Log(Gbk("LMX盘大小：") + std::to_string(CardSize));
+      T2 = Msg::tr("发现LMX盘,大小:") + std::to_string(CardSize) + Msg::tr("字节");
+      Log(Msg::tr("LMX盘大小：") + std::to_string(CardSize));
     }
   }
   if (facts->PreparedSize) {
     Ok[2] = true;
     FormatVisible = false;
     WriteVisible = true;
-    T3 = Gbk("不需要格式化");
+    T3 = Msg::tr("不需要格式化");
   } else {
     Ok[2] = false;
     FormatVisible = true;
     WriteVisible = false;
-    T3 = Gbk("需要格式化,请点击按钮格式化!");
+    T3 = Msg::tr("需要格式化,请点击按钮格式化!");
   }
   Notify();
   return Status::Success();
@@ -99,7 +100,7 @@ void SdWizard::WriteStarted() {
 }
 
 void SdWizard::WriteProgress(const CardJob& job, uint64_t done) {
-  T4 = Gbk("数据写入:") + std::to_string(job.AddressAt(done));
+  T4 = Msg::tr("数据写入:") + std::to_string(job.AddressAt(done));
   Notify();
 }
 
@@ -125,9 +126,9 @@ void SdWizard::WriteDone(const CardReport& report, uint64_t session) {
 }
 
 std::string CardQuestion(CardJobKind kind, const std::string& path, const std::string& model, uint64_t size) {
-  const std::string what = kind == CardJobKind::Format ? Gbk("格式化") : Gbk("数据写入");
-  return what + Gbk("将改写此设备上的数据,原有内容会丢失:\n") + path + (model.empty() ? "" : "  " + model) + "\n" +
-         Gbk("容量:") + GroupedNumber(size) + Gbk("字节\n是否继续?");
+  const std::string what = kind == CardJobKind::Format ? Msg::tr("格式化") : Msg::tr("数据写入");
+  return what + Msg::tr("将改写此设备上的数据,原有内容会丢失:\n") + path + (model.empty() ? "" : "  " + model) + "\n" +
+         Msg::tr("容量:") + GroupedNumber(size) + Msg::tr("字节\n是否继续?");
 }
 
 }  // namespace panelcraft

@@ -16,6 +16,7 @@
 #include "base/text.h"
 #include "store/entry_name.h"
 #include "store/workspace_staging.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -207,7 +208,7 @@ Status ExtractEntry(unzFile zip, const Entry& entry, const fs::path& target, con
 
 }  // namespace
 
-std::string RefusedArchiveText() { return Gbk("文件格式不对"); }
+std::string RefusedArchiveText() { return Msg::tr("文件格式不对"); }
 
 Tmakeprjfile::Tmakeprjfile(fs::path home) : home_(std::move(home)) {}
 

@@ -17,6 +17,7 @@
 
 #include "base/text.h"
 #include "tasks/task_runner.h"
+#include "base/msg.h"
 
 namespace panelcraft {
 
@@ -100,10 +101,10 @@ struct QtSerialTransport::Io {
       const QSerialPort::SerialPortError error = port->error();
       const std::string reason = port->errorString().toStdString();
       port->clearError();
-      if (error == QSerialPort::OpenError) return Status::Failure(Gbk("此串口已经打开"));
+      if (error == QSerialPort::OpenError) return Status::Failure(Msg::tr("此串口已经打开"));
       if (error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError)
-        return Status::Failure(Gbk("打开串口出错\r\n此串口不存在或被占用"));
-      return Status::Failure(Gbk("打开串口出错\r\n") + Utf8ToGbk(reason));
+        return Status::Failure(Msg::tr("打开串口出错\r\n此串口不存在或被占用"));
+      return Status::Failure(Msg::tr("打开串口出错\r\n") + Utf8ToGbk(reason));
     }
     // A pseudo-terminal has no modem lines: failing to set them is no error.
     port->setDataTerminalReady(true);
