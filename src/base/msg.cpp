@@ -10,7 +10,7 @@ namespace {
 
 std::atomic<Msg::Lookup> lookup{nullptr};
 
-std::string Lookup(const char* context, const char* source) {
+std::string Find(const char* context, const char* source) {
   const Msg::Lookup find = lookup.load(std::memory_order_acquire);
   return find ? find(context, source) : std::string();
 }
@@ -18,19 +18,22 @@ std::string Lookup(const char* context, const char* source) {
 }  // namespace
 
 std::string Msg::tr(const char* source) {
-  const std::string translated = Lookup(Context, source);
+  // lupdate files a text under "Msg" where it cannot place the call in its
+  // namespace (a free function returning std::string, say).
+  std::string translated = Find(Context, source);
+  if (translated.empty()) translated = Find("Msg", source);
   return translated.empty() ? Gbk(source) : Utf8ToGbk(translated);
 }
 
 std::string Msg::Translate(const char* source) {
-  const std::string translated = Lookup(TableContext, source);
+  const std::string translated = Find(TableContext, source);
   return translated.empty() ? Gbk(source) : Utf8ToGbk(translated);
 }
 
-std::string Msg::TranslateGbk(std::string_view gbk) {
-  if (!Translating() || gbk.empty()) return std::string(gbk);
-  const std::string translated = Lookup(TableContext, GbkToUtf8(gbk).c_str());
-  return translated.empty() ? std::string(gbk) : Utf8ToGbk(translated);
+std::string Msg::Fill(std::string text, std::initializer_list<std::string_view> args) {
+  int n = 1;
+  for (const std::string_view arg : args) text = ReplaceAll(text, "%" + std::to_string(n++), arg);
+  return text;
 }
 
 void Msg::Install(Lookup find) { lookup.store(find, std::memory_order_release); }

@@ -14,6 +14,7 @@
 // lookups may then run on any thread.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,10 @@ struct Msg {
   static std::string tr(const char* source);
   // A MSG_NOOP text (UTF-8) as GBK, translated now.
   static std::string Translate(const char* source);
-  // The same for a table text held as GBK (a catalogue entry, say).
-  static std::string TranslateGbk(std::string_view gbk);
+
+  // `text` with %1, %2 … replaced by `args` in order (a translation may
+  // put them elsewhere).
+  static std::string Fill(std::string text, std::initializer_list<std::string_view> args);
 
   static void Install(Lookup lookup);
   // Whether a translation is installed (the interface is not Chinese).

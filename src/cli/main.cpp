@@ -9,7 +9,9 @@
 #include "base/files.h"
 #include "app/global.h"
 #include "base/home.h"
+#include "base/language.h"
 #include "cli/cli.h"
+#include "i18n/translator.h"
 
 using namespace panelcraft;
 using namespace panelcraft::cli;
@@ -59,10 +61,11 @@ const Command kCommands[] = {
 };
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: panelcraft-cli [--home DIR] COMMAND ...\n\ncommands:\n";
+  out << "usage: panelcraft-cli [--home DIR] [--lang zh|en] COMMAND ...\n\ncommands:\n";
   for (const Command& command : kCommands) out << "  " << command.usage << "\n";
   out << "\nThe home (default $PANELCRAFT_HOME, else $XDG_DATA_HOME/panelcraft) holds the workspace temp/,\n"
-         "default.bin, ser.ini and sd/.\n";
+         "default.bin, ser.ini and sd/. Messages are in the interface's language: --lang, else the\n"
+         "setting kept in the home, else the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).\n";
 }
 
 }  // namespace
@@ -75,8 +78,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   Args global(words);
   std::optional<fs::path> homeOption;
+  std::optional<Language> language;
   try {
     if (auto home = global.Option("--home")) homeOption = *home;
+    if (auto lang = global.Option("--lang")) {
+      language = LanguageFromCode(*lang);
+      if (!language) throw UsageError("--lang takes zh or en");
+    }
   } catch (const UsageError& e) {
     std::cerr << e.what() << "\n";
     return 2;
@@ -99,6 +107,9 @@ int main(int argc, char** argv) {
   try {
     const fs::path home = ChooseHome(homeOption);
     PrepareHome(home);
+    // The core's messages in the interface's language; what scripts parse
+    // (names, numbers, statements) is the same in both.
+    (void)i18n::InstallLanguage(application, ChooseLanguage(language, LanguageSetting(home)));
     Tglobal g(home, messages);
     g.Start();
     Context context{g, messages, std::cout};

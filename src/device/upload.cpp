@@ -197,8 +197,8 @@ bool Upload::UploadRange(Session& s, int32_t firstPage, int32_t pageCount) {
         if (SendSector(s, sector, again) || s.Stopped()) break;
         if (again && ++resends >= ResendLimit) {
           // A line that garbles every try would otherwise resend forever.
-          s.report.Fail(Msg::tr("第") + std::to_string(sector) + Msg::tr("扇区连续") + std::to_string(ResendLimit) +
-                        Msg::tr("次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"));
+          s.report.Fail(Msg::Fill(Msg::tr("第%1扇区连续%2次校验错误,传输中止,请检查连接或者增大延时值后再次上传!"),
+                                  {std::to_string(sector), std::to_string(ResendLimit)}));
           s.report.Messages.push_back(s.report.Reason);
           s.aborted = true;
           break;

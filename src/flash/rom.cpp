@@ -183,8 +183,8 @@ Trom::BuildReport Trom::BuildImage(const BuildInput& input) {
     std::erase_if(text, [](char ch) { return ch == '\r' || ch == '\n'; });
     if (WritePage(static_cast<int32_t>(n), text, input.BaudIndex)) {
       report.CutPages.push_back(static_cast<int>(n) + 1);
-      report.Messages.push_back(Msg::tr("第") + std::to_string(n + 1) +
-                                Msg::tr("页的语句超过1023字节,超出的部分没有写入ROM映像"));
+      report.Messages.push_back(
+          Msg::Fill(Msg::tr("第%1页的语句超过1023字节,超出的部分没有写入ROM映像"), {std::to_string(n + 1)}));
     }
   }
   return report;

@@ -33,28 +33,28 @@ void Arrow(QPainter& p, QPointF from, QPointF to) {
 }  // namespace
 
 FlowChart::FlowChart(QWidget* parent) : QWidget(parent) {
-  setAccessibleName("设计流程");
+  setAccessibleName(tr("设计流程"));
   auto* grid = new QGridLayout(this);
   grid->setHorizontalSpacing(28);
   grid->setVerticalSpacing(30);
-  begin_ = EndBox("开始", this);
-  end_ = EndBox("完成", this);
+  begin_ = EndBox(tr("开始"), this);
+  end_ = EndBox(tr("完成"), this);
   grid->addWidget(begin_, 0, 0, 1, 3, Qt::AlignHCenter);
-  grid->addWidget(AddStep("A1", "打开/创建一个工程"), 1, 0, 1, 3, Qt::AlignHCenter);
+  grid->addWidget(AddStep("A1", tr("打开/创建一个工程")), 1, 0, 1, 3, Qt::AlignHCenter);
   auto* choose = new QWidget(this);
   auto* chooseRow = new QHBoxLayout(choose);
   chooseRow->setContentsMargins(0, 0, 0, 0);
   chooseRow->setSpacing(28);
-  chooseRow->addWidget(AddStep("B1", "串口连接屏获取参数"));
-  chooseRow->addWidget(AddStep("B2", "手工设置参数"));
+  chooseRow->addWidget(AddStep("B1", tr("串口连接屏获取参数")));
+  chooseRow->addWidget(AddStep("B2", tr("手工设置参数")));
   grid->addWidget(choose, 2, 0, 1, 3, Qt::AlignHCenter);
-  grid->addWidget(AddStep("C1", "设置工程项目的基本参数"), 3, 0);
-  grid->addWidget(AddStep("C2", "设置本项目所使用的字体"), 3, 1);
-  grid->addWidget(AddStep("C3", "设置本项目所使用的图片"), 3, 2);
-  grid->addWidget(AddStep("C4", "编辑批界面/命令发送"), 4, 0);
-  grid->addWidget(AddStep("C5", "界面模拟设计"), 4, 1);
-  grid->addWidget(AddStep("C6", "生成C代码"), 4, 2);
-  grid->addWidget(AddStep("D1", "将数据上传到串口屏"), 5, 0, 1, 3, Qt::AlignHCenter);
+  grid->addWidget(AddStep("C1", tr("设置工程项目的基本参数")), 3, 0);
+  grid->addWidget(AddStep("C2", tr("设置本项目所使用的字体")), 3, 1);
+  grid->addWidget(AddStep("C3", tr("设置本项目所使用的图片")), 3, 2);
+  grid->addWidget(AddStep("C4", tr("编辑批界面/命令发送")), 4, 0);
+  grid->addWidget(AddStep("C5", tr("界面模拟设计")), 4, 1);
+  grid->addWidget(AddStep("C6", tr("生成C代码")), 4, 2);
+  grid->addWidget(AddStep("D1", tr("将数据上传到串口屏")), 5, 0, 1, 3, Qt::AlignHCenter);
   grid->addWidget(end_, 6, 0, 1, 3, Qt::AlignHCenter);
   rows_ = {{begin_},
            {steps_["A1"]},

@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QActionGroup>
 #include <QMenuBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/global.h"
 #include "app/link_jobs.h"
+#include "base/files.h"
+#include "base/language.h"
+#include "i18n/translator.h"
 #include "gui/memory_bar.h"
 #include "ui/project/parameter_editor.h"
 #include "ui/project/project_dialogs.h"
@@ -152,54 +156,79 @@ QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& text,
 }
 
 void MainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu("文件(&F)");
-  AddItem(file, "start", "开始/设计流程", [this] { Navigate("start"); });
-  AddItem(file, "newprj", "新建一个工程文件", [this] { bench_->NewProject(); }, QKeySequence("Ctrl+N"));
-  AddItem(file, "loadprj", "打开一个工程文件", [this] { bench_->OpenProject(); }, QKeySequence("Ctrl+O"));
-  AddItem(file, "closeprj", "关闭当前工程", [this] { bench_->CloseProject(); });
-  AddItem(file, "saveprj", "工程文件存盘", [this] { bench_->SaveProject(); }, QKeySequence("Ctrl+S"));
-  AddItem(file, "saveasprj", "另存工程文件", [this] { bench_->SaveProjectAs(); });
+  QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
+  AddItem(file, "start", tr("开始/设计流程"), [this] { Navigate("start"); });
+  AddItem(file, "newprj", tr("新建一个工程文件"), [this] { bench_->NewProject(); }, QKeySequence("Ctrl+N"));
+  AddItem(file, "loadprj", tr("打开一个工程文件"), [this] { bench_->OpenProject(); }, QKeySequence("Ctrl+O"));
+  AddItem(file, "closeprj", tr("关闭当前工程"), [this] { bench_->CloseProject(); });
+  AddItem(file, "saveprj", tr("工程文件存盘"), [this] { bench_->SaveProject(); }, QKeySequence("Ctrl+S"));
+  AddItem(file, "saveasprj", tr("另存工程文件"), [this] { bench_->SaveProjectAs(); });
   file->addSeparator();
-  AddItem(file, "exit", "退出", [this] { close(); });
+  AddItem(file, "exit", tr("退出"), [this] { close(); });
 
-  QMenu* link = menuBar()->addMenu("连接(&L)");
-  AddItem(link, "c1", "串口连接", [this] { Navigate("commcon"); });
-  AddItem(link, "c2", "命令发送", [this] { Navigate("pjm"); });
-  AddItem(link, "c3", "数据上传", [this] { Navigate("sync"); });
+  QMenu* link = menuBar()->addMenu(tr("连接(&L)"));
+  AddItem(link, "c1", tr("串口连接"), [this] { Navigate("commcon"); });
+  AddItem(link, "c2", tr("命令发送"), [this] { Navigate("pjm"); });
+  AddItem(link, "c3", tr("数据上传"), [this] { Navigate("sync"); });
 
-  QMenu* edit = menuBar()->addMenu("编辑(&E)");
-  AddItem(edit, "p1", "工程参数", [this] { Navigate("prjini"); });
-  AddItem(edit, "p2", "字体设置", [this] { Navigate("fontedit"); });
-  AddItem(edit, "p3", "图形编辑", [this] { Navigate("pic"); });
-  AddItem(edit, "p4", "批界面编辑", [this] { Navigate("pjm"); });
-  AddItem(edit, "p5", "辅助设计", [this] { Navigate("editcmd"); });
+  QMenu* edit = menuBar()->addMenu(tr("编辑(&E)"));
+  AddItem(edit, "p1", tr("工程参数"), [this] { Navigate("prjini"); });
+  AddItem(edit, "p2", tr("字体设置"), [this] { Navigate("fontedit"); });
+  AddItem(edit, "p3", tr("图形编辑"), [this] { Navigate("pic"); });
+  AddItem(edit, "p4", tr("批界面编辑"), [this] { Navigate("pjm"); });
+  AddItem(edit, "p5", tr("辅助设计"), [this] { Navigate("editcmd"); });
 
-  QMenu* tools = menuBar()->addMenu("工具(&T)");
-  AddItem(tools, "F4", "TF卡工具", [this] { Navigate("sdstart"); });
-  AddItem(tools, "C4", "C代码生成", [this] { ShowCCode(); });
-  AddItem(tools, "N3", "输入法码表工具", [this] { Navigate("pymb"); });
-  AddItem(tools, "GIFJPG1", "动态GIF转JPG", [this] { Navigate("gif"); });
+  QMenu* tools = menuBar()->addMenu(tr("工具(&T)"));
+  AddItem(tools, "F4", tr("TF卡工具"), [this] { Navigate("sdstart"); });
+  AddItem(tools, "C4", tr("C代码生成"), [this] { ShowCCode(); });
+  AddItem(tools, "N3", tr("输入法码表工具"), [this] { Navigate("pymb"); });
+  AddItem(tools, "GIFJPG1", tr("动态GIF转JPG"), [this] { Navigate("gif"); });
 
-  QMenu* help = menuBar()->addMenu("帮助(&H)");
-  AddItem(help, "N15", "选型手册", [this] { OpenHelpPage(bench_->Server.SelectionGuideUrl(), true); });
-  AddItem(help, "N16", "说明书下载", [this] { OpenHelpPage(bench_->Server.ManualsUrl(), false); });
-  AddItem(help, "N17", "网站", [this] { OpenHelpPage(bench_->Server.SiteUrl(), false); });
-  AddItem(help, "N18", "公告", [this] { OpenHelpPage(bench_->Server.NoticeUrl(), true); });
+  QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
+  AddItem(help, "N15", tr("选型手册"), [this] { OpenHelpPage(bench_->Server.SelectionGuideUrl(), true); });
+  AddItem(help, "N16", tr("说明书下载"), [this] { OpenHelpPage(bench_->Server.ManualsUrl(), false); });
+  AddItem(help, "N17", tr("网站"), [this] { OpenHelpPage(bench_->Server.SiteUrl(), false); });
+  AddItem(help, "N18", tr("公告"), [this] { OpenHelpPage(bench_->Server.NoticeUrl(), true); });
+  help->addSeparator();
+  // Each language under its own name, so that it is found whatever the
+  // interface speaks now.
+  QMenu* language = help->addMenu(tr("界面语言") + " (Language)");
+  language->setObjectName("language");
+  auto* choices = new QActionGroup(language);
+  const std::pair<const char*, Language> languages[] = {{"中文", Language::Chinese}, {"English", Language::English}};
+  for (const auto& [name, choice] : languages) {
+    QAction* item = AddItem(language, LanguageCode(choice), QString::fromUtf8(name), [this, choice = choice] {
+      ChooseLanguage(choice);
+    });
+    item->setCheckable(true);
+    item->setChecked(choice == i18n::InstalledLanguage());
+    choices->addAction(item);
+  }
+}
+
+void MainWindow::ChooseLanguage(Language language) {
+  if (!SaveLanguageSetting(g.Home, language)) {
+    bench_->Messages.Show(ToGbk(tr("无法保存设置: ")) + TextFromPath(g.Home / "settings.ini"));
+    return;
+  }
+  // The windows are built in the language they start with.
+  if (language != i18n::InstalledLanguage())
+    bench_->Messages.Show(ToGbk(tr("界面语言将在下次启动程序时改变。")));
 }
 
 QWidget* MainWindow::BuildTitleStrip() {
   auto* strip = new QWidget(this);
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(6, 4, 6, 4);
-  back_ = new QPushButton("返回", strip);
+  back_ = new QPushButton(tr("返回"), strip);
   back_->setObjectName("Button2");
   back_->setEnabled(false);
   connect(back_, &QPushButton::clicked, this, [this] {
     bench_->Nav.GoBack();
     back_->setEnabled(bench_->Nav.BackEnabled);
   });
-  auto* label = new QLabel("工程文件:", strip);
-  project_ = new QLabel("未打开", strip);
+  auto* label = new QLabel(tr("工程文件:"), strip);
+  project_ = new QLabel(tr("未打开"), strip);
   project_->setObjectName("gcname");
   project_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setBuddy(project_);
@@ -214,7 +243,7 @@ QWidget* MainWindow::BuildStatusStrip() {
   auto* strip = new QWidget(this);
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(6, 2, 6, 2);
-  link_ = new QLabel("串口屏未连接.", strip);
+  link_ = new QLabel(tr("串口屏未连接."), strip);
   link_->setObjectName("Label1");
   device_ = new QLabel(strip);
   device_->setObjectName("Label2");
@@ -240,7 +269,7 @@ QWidget* MainWindow::BuildStatusStrip() {
   scale->addStretch();
   scale->addWidget(endScale_);
   barColumn->addLayout(scale);
-  auto* refresh = new QPushButton("刷新显示", strip);
+  auto* refresh = new QPushButton(tr("刷新显示"), strip);
   refresh->setObjectName("Button1");
   connect(refresh, &QPushButton::clicked, this, [this] { g.Refresh(); });
   row->addWidget(link_);
@@ -291,7 +320,7 @@ void MainWindow::ShowCCode(const std::optional<std::string>& input) {
 
 void MainWindow::OpenHelpPage(const std::string& url, bool inWindow) {
   if (bench_->Server.Offline()) {
-    bench_->Messages.Show(Gbk("没有设置下载服务器 (--server 或 PANELCRAFT_SERVER), 无法打开网页."));
+    bench_->Messages.Show(ToGbk(tr("没有设置下载服务器 (--server 或 PANELCRAFT_SERVER), 无法打开网页.")));
     return;
   }
   const QString address = QString::fromStdString(url);
@@ -330,7 +359,7 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
   code.Convert();
   ok = save(code, "ccode.png") && ok;
   Splash splash;
-  splash.SetStatus("检测是否有版本升级...");
+  splash.SetStatus(tr("检测是否有版本升级..."));
   ok = save(splash, "splash.png") && ok;
   nav.ShowChild(front);
   return ok;

@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "app/main_state.h"
+#include "base/language.h"
 #include "ui/qt_messages.h"
 #include "ui/workbench.h"
 
@@ -82,6 +83,8 @@ class MainWindow : public QMainWindow {
   void UpdateStatus();
   void UpdateStatusTexts();
   void ShowLinkStatus();
+  // The help menu's language item: kept in the settings for the next start.
+  void ChooseLanguage(Language language);
   QAction* AddItem(QMenu* menu, const char* name, const QString& text, std::function<void()> action,
                    const QKeySequence& shortcut = {});
 

@@ -8,14 +8,14 @@ namespace panelcraft::ui {
 MemoryBar::MemoryBar(QWidget* parent) : QWidget(parent) {
   setObjectName("romimg");
   setFixedSize(514, 22);
-  setAccessibleName(QStringLiteral("存储器占用"));
+  setAccessibleName(tr("存储器占用"));
 }
 
 void MemoryBar::SetColumns(const std::bitset<Trom::MemoryBarColumnCount>& used, int memorySize) {
   used_ = used;
   // Screen readers read the share of the memory in use.
   const int percent = static_cast<int>(used.count() * 100 / used.size());
-  setAccessibleDescription(QStringLiteral("%1M 中已用约 %2%").arg(memorySize).arg(percent));
+  setAccessibleDescription(tr("%1M 中已用约 %2%").arg(memorySize).arg(percent));
   QAccessibleEvent event(this, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&event);
   update();

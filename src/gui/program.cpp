@@ -32,7 +32,7 @@
 #include "device/transport.h"
 #include "ui/gbk.h"
 #include "ui/job_glue.h"
-#include "ui/qt_language.h"
+#include "i18n/translator.h"
 #include "ui/qt_messages.h"
 
 namespace panelcraft::ui {
@@ -40,7 +40,7 @@ namespace panelcraft::ui {
 namespace {
 
 struct Options {
-  QString home, server, screenshots, open;
+  QString home, server, screenshots, open, lang;
   bool quitWhenShown = false;
 };
 
@@ -55,6 +55,10 @@ void DescribeOptions(QCommandLineParser& parser, const QCommandLineOption& quit)
                     "with --home, which must not exist yet and is removed afterwards, or a temporary one.",
                     "DIR"});
   parser.addOption({"open", "With --screenshots: open this project first.", "PROJECT"});
+  parser.addOption({"lang",
+                    "The interface's language: zh (Chinese) or en (English). Without it the language chosen in the "
+                    "help menu, else the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).",
+                    "zh|en"});
   parser.addOption(quit);
 }
 
@@ -70,7 +74,7 @@ Options ParseOptions(const QApplication& app) {
   DescribeOptions(parser, quit);
   parser.process(app);
   return {parser.value("home"), parser.value("server"), parser.value("screenshots"), parser.value("open"),
-          parser.isSet(quit)};
+          parser.value("lang"), parser.isSet(quit)};
 }
 
 // The usage and the version need no display: they are answered by a core
@@ -183,7 +187,6 @@ int RunProgram(int argc, char** argv) {
   QApplication::setApplicationName("Panelcraft");
   QApplication::setApplicationVersion(VersionText());
   const Options options = ParseOptions(app);
-  (void)InstallQtTranslations(app, ProgramLocale());
 
   const bool screenshots = !options.screenshots.isEmpty();
   // Screenshots run in a scratch home, removed at the end (after the context
@@ -216,6 +219,15 @@ int RunProgram(int argc, char** argv) {
     std::cerr << GbkToUtf8(e.what()) << "\n";
     return 1;
   }
+
+  // The language before anything shows a text or makes the context (the
+  // statement catalogue's texts are taken in it).
+  const std::optional<Language> chosen = LanguageFromCode(options.lang.toStdString());
+  if (!options.lang.isEmpty() && !chosen) {
+    std::cerr << "--lang takes zh or en\n";
+    return 2;
+  }
+  (void)i18n::InstallLanguage(app, ChooseLanguage(chosen, LanguageSetting(home)));
 
   fontConfig.join();
   QtMessages messages;

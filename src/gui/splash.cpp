@@ -69,7 +69,7 @@ void Splash::paintEvent(QPaintEvent*) {
   line.setPointSizeF(10);
   p.setFont(line);
   p.setPen(QColor("#b3cde8"));
-  p.drawText(QRectF(0, 270, width(), 24), Qt::AlignCenter, "串口屏设计工具");
+  p.drawText(QRectF(0, 270, width(), 24), Qt::AlignCenter, tr("串口屏设计工具"));
 }
 
 }  // namespace panelcraft::ui

@@ -27,7 +27,7 @@ namespace panelcraft::ui {
 // then, not laid out at every start for nothing.
 StartPage::StartPage(MainWindow& main) : QWidget(main.ChildArea()), main_(main), bench_(main.Bench()) {
   setObjectName("Tstartform");
-  setWindowTitle("模式选择");
+  setWindowTitle(tr("模式选择"));
   row_ = new QHBoxLayout(this);
   left_ = new QStackedWidget(this);
   ProjectPanel = BuildProjectPanel(left_);
@@ -42,19 +42,19 @@ QWidget* StartPage::BuildProjectPanel(QWidget* parent) {
   auto* panel = new QWidget(parent);
   panel->setObjectName("Panel2");
   auto* column = new QVBoxLayout(panel);
-  column->addWidget(Heading("当前未打开文件,您可以:", panel));
-  auto* create = Button("Button7", "创建一个新工程文件", panel);
-  auto* open = Button("Button8", "打开一个已存在的工程文件", panel);
+  column->addWidget(Heading(tr("当前未打开文件,您可以:"), panel));
+  auto* create = Button("Button7", tr("创建一个新工程文件"), panel);
+  auto* open = Button("Button8", tr("打开一个已存在的工程文件"), panel);
   column->addWidget(create);
   column->addWidget(open);
   column->addSpacing(12);
-  column->addWidget(new QLabel("或者: 去互联网下载一个演示工程文件:", panel));
-  auto* hint = new QLabel("(双击下面列表的文件名自动下载打开）", panel);
+  column->addWidget(new QLabel(tr("或者: 去互联网下载一个演示工程文件:"), panel));
+  auto* hint = new QLabel(tr("(双击下面列表的文件名自动下载打开）"), panel);
   column->addWidget(hint);
   demoArea_ = new QStackedWidget(panel);
   Demos = new QListWidget(demoArea_);
   Demos->setObjectName("lb1");
-  Demos->setAccessibleName("演示工程");
+  Demos->setAccessibleName(tr("演示工程"));
   Demos->addItems({"DEMOA", "DEMOB"});
   hint->setBuddy(Demos);
   demoArea_->addWidget(Demos);
@@ -76,15 +76,15 @@ QWidget* StartPage::BuildModePanel() {
   auto* panel = new QWidget(left_);
   panel->setObjectName("Panel1");
   auto* column = new QVBoxLayout(panel);
-  auto* online = new QGroupBox("联机模式:", panel);
+  auto* online = new QGroupBox(tr("联机模式:"), panel);
   auto* onlineColumn = new QVBoxLayout(online);
-  auto* search = Button("Button1", "自动搜索串口", online);
-  auto* manual = Button("Button2", "手动连接", online);
+  auto* search = Button("Button1", tr("自动搜索串口"), online);
+  auto* manual = Button("Button2", tr("手动连接"), online);
   onlineColumn->addWidget(search);
   onlineColumn->addWidget(manual);
   column->addWidget(online);
 
-  auto* offline = new QGroupBox("非联机模式:", panel);
+  auto* offline = new QGroupBox(tr("非联机模式:"), panel);
   auto* offlineColumn = new QVBoxLayout(offline);
   Resolution = new QComboBox(offline);
   Resolution->setObjectName("fbl");
@@ -96,19 +96,19 @@ QWidget* StartPage::BuildModePanel() {
   Memory->setObjectName("rsize");
   for (const std::string& item : OfflineMemories()) Memory->addItem(QString::fromStdString(item));
   Memory->setCurrentIndex(2);
-  auto* resolutionLabel = new QLabel("屏幕分辨率:", offline);
+  auto* resolutionLabel = new QLabel(tr("屏幕分辨率:"), offline);
   resolutionLabel->setBuddy(Resolution);
-  auto* memoryLabel = new QLabel("存储器容量:", offline);
+  auto* memoryLabel = new QLabel(tr("存储器容量:"), offline);
   memoryLabel->setBuddy(Memory);
   offlineColumn->addWidget(resolutionLabel);
   offlineColumn->addWidget(Resolution);
   offlineColumn->addWidget(memoryLabel);
   offlineColumn->addWidget(Memory);
-  const std::pair<const char*, const char*> steps[] = {
-      {"Button3", "设置批界面"}, {"Button4", "设置字体"}, {"Button5", "设置图片"}, {"Button6", "基本参数"}};
+  const std::pair<const char*, QString> steps[] = {
+      {"Button3", tr("设置批界面")}, {"Button4", tr("设置字体")}, {"Button5", tr("设置图片")}, {"Button6", tr("基本参数")}};
   const char* children[] = {"pjm", "fontedit", "pic", "prjini"};
   for (int i = 0; i < 4; ++i) {
-    auto* button = Button(steps[i].first, QString::fromUtf8(steps[i].second), offline);
+    auto* button = Button(steps[i].first, steps[i].second, offline);
     offlineColumn->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, child = children[i]] { OfflineThen(child); });
   }
@@ -126,7 +126,7 @@ QWidget* StartPage::BuildFlowPanel() {
   Flow = new FlowChart(panel);
   column->addWidget(Flow, 0, Qt::AlignLeft | Qt::AlignTop);
   column->addStretch();
-  auto notice = [this] { bench_.Messages.Show(Gbk("请在本页左侧选择相对应的按钮.")); };
+  auto notice = [this] { bench_.Messages.Show(ToGbk(tr("请在本页左侧选择相对应的按钮."))); };
   for (const char* step : {"A1", "B1", "B2"}) connect(Flow->Step(step), &QPushButton::clicked, this, notice);
   const std::pair<const char*, const char*> menuSteps[] = {{"C1", "p1"}, {"C2", "p2"}, {"C3", "p3"},
                                                            {"C4", "p4"}, {"C5", "p5"}, {"D1", "c3"}};
@@ -190,7 +190,7 @@ void StartPage::OpenDemo(const QString& item) {
     DemoLog = new QPlainTextEdit(demoArea_);
     DemoLog->setObjectName("Memo1");
     DemoLog->setReadOnly(true);
-    DemoLog->setAccessibleName("下载日志");
+    DemoLog->setAccessibleName(tr("下载日志"));
     demoArea_->addWidget(DemoLog);
   }
   DemoLog->clear();

@@ -37,7 +37,7 @@ int32_t PageByteLimit(int n, int32_t baudIndex) {
 }
 
 PageConsole::PageConsole(PageConsoleHost host) : h_(std::move(host)) {
-  EditorText = Msg::tr("DS12(0,0,'串口命令发送区，可以在此书写LMX命令，发送到屏',15);");
+  EditorText = Gbk("DS12(0,0,'串口命令发送区，可以在此书写LMX命令，发送到屏',15);");
 }
 
 void PageConsole::FormShow() {

@@ -1,5 +1,6 @@
 #include "ui/qt_messages.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "base/text.h"
@@ -7,7 +8,7 @@
 
 namespace panelcraft::ui {
 
-QString MessageTitle() { return QStringLiteral("系统提示"); }
+QString MessageTitle() { return QCoreApplication::translate("QtMessages", "系统提示"); }
 
 void QtMessages::Show(const std::string& text) {
   if (Answer) {

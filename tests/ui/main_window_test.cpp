@@ -30,7 +30,7 @@
 #include "ui/fonts/font_dialogs.h"
 #include "ui/fonts/font_run_window.h"
 #include "ui/lang/c_code_dialog.h"
-#include "ui/qt_language.h"
+#include "i18n/translator.h"
 #include "gui/splash.h"
 #include "pictures/picture_library.h"
 #include "ui/qt_messages.h"
@@ -378,7 +378,7 @@ class MainWindowTest : public QObject {
 
   // Qt's own texts (standard buttons, dialogs) speak the program's language.
   void qtsOwnTextsInChinese() {
-    QVERIFY(InstallQtTranslations(*qApp, ProgramLocale()));
+    QVERIFY(i18n::InstallLanguage(*qApp, Language::Chinese));
     QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
       const QString text = box.button(button)->text();

@@ -19,13 +19,13 @@ namespace panelcraft::ui {
 ConnectionWindow::ConnectionWindow(Workbench& bench, QWidget* parent)
     : QWidget(parent), bench_(bench), link_(bench.Link()) {
   setObjectName("Tcommconform");
-  setWindowTitle("串口连接");
+  setWindowTitle(tr("串口连接"));
   auto* row = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   left->addWidget(BuildSearch());
   left->addWidget(BuildManual());
   left->addWidget(BuildFacts());
-  auto* note = new QLabel("请使用PL2303、CH340、FT232主控的USBTTL串口线!", this);
+  auto* note = new QLabel(tr("请使用PL2303、CH340、FT232主控的USBTTL串口线!"), this);
   note->setObjectName("Label3");
   note->setWordWrap(true);
   left->addWidget(note);
@@ -38,7 +38,7 @@ ConnectionWindow::ConnectionWindow(Workbench& bench, QWidget* parent)
   Log = new QPlainTextEdit(this);
   Log->setObjectName("Memo1");
   Log->setReadOnly(true);
-  Log->setAccessibleName("连接日志");
+  Log->setAccessibleName(tr("连接日志"));
   Log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   // A check value reply is one long line: laying it out wrapped would hold
   // up the UI thread.
@@ -84,11 +84,11 @@ ConnectionWindow::~ConnectionWindow() {
 }
 
 QWidget* ConnectionWindow::BuildSearch() {
-  auto* group = new QGroupBox("自动连接", this);
+  auto* group = new QGroupBox(tr("自动连接"), this);
   auto* row = new QHBoxLayout(group);
-  Search = Button("Button1", "自动连接(&A)", group);
-  Search->setToolTip("依次测试每个串口的每个波特率, 直到发现串口屏");
-  StopSearch = Button("stop", "停止(&P)", group);
+  Search = Button("Button1", tr("自动连接(&A)"), group);
+  Search->setToolTip(tr("依次测试每个串口的每个波特率, 直到发现串口屏"));
+  StopSearch = Button("stop", tr("停止(&P)"), group);
   StopSearch->setEnabled(false);
   row->addWidget(Search);
   row->addWidget(StopSearch);
@@ -97,21 +97,21 @@ QWidget* ConnectionWindow::BuildSearch() {
 }
 
 QWidget* ConnectionWindow::BuildManual() {
-  auto* group = new QGroupBox("手动连接", this);
+  auto* group = new QGroupBox(tr("手动连接"), this);
   auto* form = new QFormLayout(group);
   Ports = new QComboBox(group);
   Ports->setObjectName("cbcomm");
   Ports->setEditable(true);
   Ports->setMinimumContentsLength(16);
   Ports->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  form->addRow("串口(&C):", Ports);
+  form->addRow(tr("串口(&C):"), Ports);
   Rates = new QComboBox(group);
   Rates->setObjectName("btl");
   for (const int32_t rate : DeviceLink::BaudRates) Rates->addItem(QString::number(rate), rate);
-  form->addRow("波特率(&B):", Rates);
+  form->addRow(tr("波特率(&B):"), Rates);
   Delay = new QLineEdit("3", group);
   Delay->setObjectName("ysz");
-  const QString hint = "延时值越大，传输速度越慢，但越稳定，范围3~150；默认：3";
+  const QString hint = tr("延时值越大，传输速度越慢，但越稳定，范围3~150；默认：3");
   Delay->setToolTip(hint);
   Delay->setMaximumWidth(80);
   auto* delayRow = new QHBoxLayout;
@@ -120,22 +120,22 @@ QWidget* ConnectionWindow::BuildManual() {
   delayRow->addStretch();
   // A label made here: a row of a layout gives its label no buddy, and the
   // mnemonic would show as a plain "&".
-  auto* delayLabel = new QLabel("延时值(&D)：", group);
+  auto* delayLabel = new QLabel(tr("延时值(&D)："), group);
   delayLabel->setBuddy(Delay);
   form->addRow(delayLabel, delayRow);
-  KeepRate = new QCheckBox("连接后，不强制使用115200，常用于透传等只允许低速通讯的情况", group);
+  KeepRate = new QCheckBox(tr("连接后，不强制使用115200，常用于透传等只允许低速通讯的情况"), group);
   KeepRate->setObjectName("qz115200");
   KeepRate->setStyleSheet("QCheckBox { spacing: 6px; }");
   form->addRow(KeepRate);
   auto* buttons = new QHBoxLayout;
-  Connect = Button("Button2", "手动连接", group);
-  Test = Button("Button4", "错误检测(&E)", group);
-  Test->setToolTip("看屏上的信息确认发送, 看连接日志确认接收");
+  Connect = Button("Button2", tr("手动连接"), group);
+  Test = Button("Button4", tr("错误检测(&E)"), group);
+  Test->setToolTip(tr("看屏上的信息确认发送, 看连接日志确认接收"));
   buttons->addWidget(Connect);
   buttons->addWidget(Test);
   buttons->addStretch();
   form->addRow(buttons);
-  Connecting = new QLabel("连接中，请稍等.....", group);
+  Connecting = new QLabel(tr("连接中，请稍等....."), group);
   Connecting->setObjectName("Label4");
   Connecting->setVisible(false);
   form->addRow(Connecting);
@@ -143,7 +143,7 @@ QWidget* ConnectionWindow::BuildManual() {
 }
 
 QWidget* ConnectionWindow::BuildFacts() {
-  auto* group = new QGroupBox("串口屏信息", this);
+  auto* group = new QGroupBox(tr("串口屏信息"), this);
   auto* column = new QVBoxLayout(group);
   Facts = new QLabel(group);
   Facts->setObjectName("facts");
@@ -170,14 +170,14 @@ void ConnectionWindow::ShowModel() {
   Connecting->setVisible(link_.ConnectingShown);
   const Trom& rom = bench_.g.Rom;
   if (bench_.g.Connected())
-    Facts->setText(QString("序列号: %1\n分辨率: %2X%3\n内存: %4M\n固件版本: V%5")
+    Facts->setText(tr("序列号: %1\n分辨率: %2X%3\n内存: %4M\n固件版本: V%5")
                        .arg(FromGbk(rom.SerialNumber))
                        .arg(rom.ScreenWidth)
                        .arg(rom.ScreenHeight)
                        .arg(rom.MemorySize)
                        .arg(FromGbk(rom.FirmwareText)));
   else
-    Facts->setText("串口屏未连接");
+    Facts->setText(tr("串口屏未连接"));
   UpdateButtons();
 }
 

@@ -37,7 +37,7 @@ SectorGrid::SectorGrid(QWidget* parent) : QWidget(parent) {
   }();
   (void)installed;
   setObjectName("Image1");
-  setAccessibleName(QStringLiteral("扇区图"));
+  setAccessibleName(tr("扇区图"));
   setFixedSize(sizeHint());
   setAttribute(Qt::WA_OpaquePaintEvent);
   Describe();
@@ -93,12 +93,12 @@ int SectorGrid::SetCells(uint32_t first, const std::vector<uint8_t>& states) {
 
 void SectorGrid::Describe() {
   // Sent or skipped (done), unchanged, still to send.
-  const QString text = drawn_ ? QStringLiteral("已处理 %1, 相同 %2, 待发送 %3, 范围外 %4")
+  const QString text = drawn_ ? tr("已处理 %1, 相同 %2, 待发送 %3, 范围外 %4")
                                     .arg(counts_[3])
                                     .arg(counts_[1])
                                     .arg(counts_[2])
                                     .arg(counts_[0])
-                              : QStringLiteral("尚未上传");
+                              : tr("尚未上传");
   setAccessibleDescription(text);
   QAccessibleEvent event(this, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&event);

@@ -26,14 +26,17 @@ QWidget* Legend(QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
-  const std::pair<uint8_t, const char*> states[] = {{0, "范围外"}, {1, "相同"}, {2, "需发送"}, {3, "已处理"}};
+  const std::pair<uint8_t, QString> states[] = {{0, UploadWindow::tr("范围外")},
+                                                {1, UploadWindow::tr("相同")},
+                                                {2, UploadWindow::tr("需发送")},
+                                                {3, UploadWindow::tr("已处理")}};
   for (const auto& [state, text] : states) {
     auto* swatch = new QLabel(box);
     swatch->setFixedSize(12, 12);
     swatch->setStyleSheet(QString("background:%1; border:1px solid #808080;")
                               .arg(SectorGrid::StateColour(state).name()));
     row->addWidget(swatch);
-    row->addWidget(new QLabel(QString::fromUtf8(text), box));
+    row->addWidget(new QLabel(text, box));
     row->addSpacing(8);
   }
   row->addStretch();
@@ -45,7 +48,7 @@ QWidget* Legend(QWidget* parent) {
 UploadWindow::UploadWindow(Workbench& bench, QWidget* parent)
     : QWidget(parent), bench_(bench), link_(bench.Link()), upload_(link_.Link) {
   setObjectName("Tsyncform");
-  setWindowTitle("数据上传/同步");
+  setWindowTitle(tr("数据上传/同步"));
   auto* row = new QHBoxLayout(this);
   row->addWidget(BuildButtons(), 1);
   row->addWidget(BuildGrid(), 0, Qt::AlignTop);
@@ -75,18 +78,18 @@ QWidget* UploadWindow::BuildButtons() {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  auto* whole = new QGroupBox("自动全部数据同步:", column);
+  auto* whole = new QGroupBox(tr("自动全部数据同步:"), column);
   auto* wholeRow = new QHBoxLayout(whole);
-  Sync = Button("bsync", "开始同步(&S)", whole);
+  Sync = Button("bsync", tr("开始同步(&S)"), whole);
   wholeRow->addWidget(Sync);
   wholeRow->addStretch();
   layout->addWidget(whole);
 
-  auto* parts = new QGroupBox("分项数据上传：", column);
+  auto* parts = new QGroupBox(tr("分项数据上传："), column);
   auto* partsRow = new QHBoxLayout(parts);
-  Fonts = Button("up3", "上传24~64点阵小字库", parts);
-  Pages = Button("up4", "上传页面信息", parts);
-  Pictures = Button("up5", "上传图形信息", parts);
+  Fonts = Button("up3", tr("上传24~64点阵小字库"), parts);
+  Pages = Button("up4", tr("上传页面信息"), parts);
+  Pictures = Button("up5", tr("上传图形信息"), parts);
   partsRow->addWidget(Fonts);
   partsRow->addWidget(Pages);
   partsRow->addWidget(Pictures);
@@ -94,10 +97,10 @@ QWidget* UploadWindow::BuildButtons() {
   layout->addWidget(parts);
 
   auto* controls = new QHBoxLayout;
-  Force = new QCheckBox("强制覆盖(&F)", column);
+  Force = new QCheckBox(tr("强制覆盖(&F)"), column);
   Force->setObjectName("qzfg");
-  Force->setToolTip("不比较校验值, 发送范围内的每个扇区");
-  Stop = Button("Button1", "中止传输(&T)", column);
+  Force->setToolTip(tr("不比较校验值, 发送范围内的每个扇区"));
+  Stop = Button("Button1", tr("中止传输(&T)"), column);
   Stop->setEnabled(false);
   controls->addWidget(Force);
   controls->addStretch();
@@ -106,17 +109,17 @@ QWidget* UploadWindow::BuildButtons() {
 
   Status = new QLabel(column);
   Status->setObjectName("Label13");
-  Status->setAccessibleName("状态");
+  Status->setAccessibleName(tr("状态"));
   Counts = new QLabel(column);
   Counts->setObjectName("counts");
-  Counts->setAccessibleName("扇区计数");
+  Counts->setAccessibleName(tr("扇区计数"));
   // Both change up to 30 times a second while an upload runs: with a fixed
   // size a new text repaints the label only, instead of laying out the whole
   // main window again.
   const QFontMetrics metrics(Counts->font());
   const int height = metrics.height() + 4;
-  Status->setFixedSize(metrics.horizontalAdvance(QString::fromUtf8("正在获取信息....  ")) + 8, height);
-  Counts->setFixedSize(metrics.horizontalAdvance("4096/4096  发送 4096  擦除 4096  相同 4096") + 8, height);
+  Status->setFixedSize(metrics.horizontalAdvance(tr("正在获取信息....  ")) + 8, height);
+  Counts->setFixedSize(metrics.horizontalAdvance(tr("4096/4096  发送 4096  擦除 4096  相同 4096")) + 8, height);
   Counts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* statusRow = new QHBoxLayout;
   statusRow->addWidget(Status);
@@ -127,7 +130,7 @@ QWidget* UploadWindow::BuildButtons() {
   Log = new QPlainTextEdit("rxmemo", column);
   Log->setObjectName("rxmemo");
   Log->setReadOnly(true);
-  Log->setAccessibleName("传输日志");
+  Log->setAccessibleName(tr("传输日志"));
   // A check value reply is one long line: laying it out wrapped would hold
   // up the UI thread.
   Log->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -144,7 +147,7 @@ QWidget* UploadWindow::BuildButtons() {
 }
 
 QWidget* UploadWindow::BuildGrid() {
-  auto* box = new QGroupBox("存储器扇区 (每格4KB):", this);
+  auto* box = new QGroupBox(tr("存储器扇区 (每格4KB):"), this);
   auto* layout = new QVBoxLayout(box);
   Grid = new SectorGrid(box);
   layout->addWidget(Grid);
@@ -174,7 +177,7 @@ bool UploadWindow::StartUpload(UploadButton button) {
         if (!report.Ok()) {
           // Stopped or failed: nothing runs any more, whatever the last view said.
           Status->clear();
-          if (report.Stopped() && report.Messages.empty()) Log->appendPlainText("传输已中止");
+          if (report.Stopped() && report.Messages.empty()) Log->appendPlainText(tr("传输已中止"));
         }
         UpdateButtons();
         FinishUpload(bench_.g, link_.Link, report);
@@ -214,7 +217,7 @@ void UploadWindow::ShowView(const Upload::View& view) {
   if (const QString status = FromGbk(view.Status); status != Status->text()) Status->setText(status);
   const Upload::Progress& n = view.Counts;
   if (n.Total > 0)
-    Counts->setText(QString("%1/%2  发送 %3  擦除 %4  相同 %5")
+    Counts->setText(tr("%1/%2  发送 %3  擦除 %4  相同 %5")
                         .arg(n.Sent + n.Erased + n.Skipped)
                         .arg(n.Total)
                         .arg(n.Sent)

@@ -1,5 +1,6 @@
 #include "ui/fonts/font_dialogs.h"
 
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ QComboBox* FaceBox(const QStringList& faces, const std::string& face, QWidget* p
   box->addItems(faces);
   box->setMaxVisibleItems(20);
   box->setEditText(FromGbk(face));
-  box->setAccessibleName("字体");
+  box->setAccessibleName(QCoreApplication::translate("FontDialog", "字体"));
   return box;
 }
 
@@ -35,7 +36,7 @@ QLabel* PreviewLabel(const QString& text, QWidget* parent) {
   // rather than widening the dialog.
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  label->setAccessibleName("字体演示");
+  label->setAccessibleName(QCoreApplication::translate("FontDialog", "字体演示"));
   return label;
 }
 
@@ -62,7 +63,7 @@ FaceSection AddFaceSection(QDialog* dialog, QVBoxLayout* column, const std::stri
   column->addWidget(s.Heading);
 
   s.Face = FaceBox(faces, face, dialog);
-  auto* faceLabel = new QLabel("字体(&F):", dialog);
+  auto* faceLabel = new QLabel(QCoreApplication::translate("FontDialog", "字体(&F):"), dialog);
   faceLabel->setBuddy(s.Face);
   auto* faceRow = new QHBoxLayout;
   faceRow->addWidget(faceLabel);
@@ -78,14 +79,14 @@ FaceSection AddFaceSection(QDialog* dialog, QVBoxLayout* column, const std::stri
 QPlainTextEdit* ListEditor(const char* name, const std::string& list, QWidget* parent) {
   auto* editor = new QPlainTextEdit(ListForEditor(list), parent);
   editor->setObjectName(name);
-  editor->setAccessibleName("字符列表");
+  editor->setAccessibleName(QCoreApplication::translate("FontDialog", "字符列表"));
   editor->setMinimumHeight(140);
   return editor;
 }
 
 // The "确认" button, alone at the right of the last row of `column`.
 QPushButton* AddConfirmRow(QWidget* parent, QVBoxLayout* column) {
-  auto* button = new QPushButton("确认(&O)", parent);
+  auto* button = new QPushButton(QCoreApplication::translate("FontDialog", "确认(&O)"), parent);
   button->setObjectName("Button1");
   button->setDefault(true);
   auto* row = new QHBoxLayout;
@@ -123,9 +124,9 @@ void FacePreview::Update() {
   if (!resolved) {
     substitute_->setText(FromGbk(resolved.Message()));
   } else if (!resolved->Installed) {
-    substitute_->setText("此字体没有安装, 生成时使用: " + QString::fromStdString(resolved->Family));
+    substitute_->setText(tr("此字体没有安装, 生成时使用: ") + QString::fromStdString(resolved->Family));
   } else {
-    substitute_->setText("已安装的字体");
+    substitute_->setText(tr("已安装的字体"));
   }
   preview_->setAccessibleDescription(substitute_->text());
 }
@@ -134,20 +135,20 @@ ChineseFontDialogWindow::ChineseFontDialogWindow(THashTable& store, int32_t dotS
                                                  UserMessages& messages, QWidget* parent)
     : QDialog(parent), store_(store), messages_(messages) {
   setObjectName("ThzeditForm");
-  setWindowTitle("编辑汉字设置");
+  setWindowTitle(tr("编辑汉字设置"));
   Model.Load(store, dotSize);
   auto* column = new QVBoxLayout(this);
-  const FaceSection top = AddFaceSection(this, column, Model.Heading(), faces, Model.Face, "汉字字体演示  ");
+  const FaceSection top = AddFaceSection(this, column, Model.Heading(), faces, Model.Face, tr("汉字字体演示  "));
   Heading = top.Heading;
   Face = top.Face;
   Preview = top.Preview;
   Substitute = top.Substitute;
 
-  Gb2312 = new QRadioButton("使用全部GB2312汉字(6763个汉字+682个全角字符)", this);
+  Gb2312 = new QRadioButton(tr("使用全部GB2312汉字(6763个汉字+682个全角字符)"), this);
   Gb2312->setObjectName("rb2");
-  AllGbk = new QRadioButton("使用全部GBK汉字(21003个汉字与字符,含简繁体以及生僻字)", this);
+  AllGbk = new QRadioButton(tr("使用全部GBK汉字(21003个汉字与字符,含简繁体以及生僻字)"), this);
   AllGbk->setObjectName("rb3");
-  Partial = new QRadioButton("使用部分汉字", this);
+  Partial = new QRadioButton(tr("使用部分汉字"), this);
   Partial->setObjectName("rb1");
   auto* group = new QButtonGroup(this);
   group->addButton(Partial, 0);
@@ -191,7 +192,7 @@ AsciiFontDialogWindow::AsciiFontDialogWindow(THashTable& store, int32_t dotSize,
                                              QWidget* parent)
     : QDialog(parent), store_(store) {
   setObjectName("Tasceditform");
-  setWindowTitle("设置ASC字体参数");
+  setWindowTitle(tr("设置ASC字体参数"));
   Model.Load(store, dotSize);
   auto* column = new QVBoxLayout(this);
   const FaceSection top = AddFaceSection(this, column, Model.Heading(), faces, Model.Face, "ABCDEFG abcdefg 1234567890.00");
@@ -200,12 +201,12 @@ AsciiFontDialogWindow::AsciiFontDialogWindow(THashTable& store, int32_t dotSize,
   Preview = top.Preview;
   Substitute = top.Substitute;
 
-  FixedWidth = new QCheckBox("强制等宽", this);
+  FixedWidth = new QCheckBox(tr("强制等宽"), this);
   FixedWidth->setObjectName("cb1");
   FixedWidth->setChecked(Model.FixedWidth == 1);
-  All = new QRadioButton("使用全部asc字符", this);
+  All = new QRadioButton(tr("使用全部asc字符"), this);
   All->setObjectName("rb1");
-  Partial = new QRadioButton("使用部分asc字符", this);
+  Partial = new QRadioButton(tr("使用部分asc字符"), this);
   Partial->setObjectName("rb2");
   auto* group = new QButtonGroup(this);
   group->addButton(All, 0);

@@ -59,7 +59,7 @@ QImage DrawGlyphs(const std::vector<GlyphPicture>& glyphs) {
 
 FontRunWindow::FontRunWindow(Workbench& bench, QWidget* parent) : QDialog(parent), bench_(bench) {
   setObjectName("Trunfontform");
-  setWindowTitle("字库生产");
+  setWindowTitle(tr("字库生产"));
   // Nothing else is touched while the run goes; the run window is the one
   // window that takes input until it closes.
   setWindowModality(Qt::ApplicationModal);
@@ -67,8 +67,8 @@ FontRunWindow::FontRunWindow(Workbench& bench, QWidget* parent) : QDialog(parent
   Log = new QPlainTextEdit(this);
   Log->setObjectName("Memo1");
   Log->setReadOnly(true);
-  Log->setAccessibleName("生成日志");
-  Log->setPlainText("生成日志:\n");
+  Log->setAccessibleName(tr("生成日志"));
+  Log->setPlainText(tr("生成日志:\n"));
   column->addWidget(Log, 1);
   Progress = new QProgressBar(this);
   Progress->setObjectName("pb1");
@@ -77,17 +77,17 @@ FontRunWindow::FontRunWindow(Workbench& bench, QWidget* parent) : QDialog(parent
   column->addWidget(Progress);
   Samples = new QLabel(this);
   Samples->setObjectName("samples");
-  Samples->setAccessibleName("生成的字形");
+  Samples->setAccessibleName(tr("生成的字形"));
   Samples->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Samples->setMinimumHeight(60);
   column->addWidget(Samples);
   auto* buttons = new QHBoxLayout;
-  Start = new QPushButton("生成所有点阵(&G)", this);
+  Start = new QPushButton(tr("生成所有点阵(&G)"), this);
   Start->setObjectName("Button1");
-  Stop = new QPushButton("停止(&S)", this);
+  Stop = new QPushButton(tr("停止(&S)"), this);
   Stop->setObjectName("stop");
   Stop->setEnabled(false);
-  auto* close = new QPushButton("关闭", this);
+  auto* close = new QPushButton(tr("关闭"), this);
   buttons->addWidget(Start);
   buttons->addWidget(Stop);
   buttons->addStretch();
@@ -107,7 +107,7 @@ bool FontRunWindow::StartRun() {
   if (jobs.Busy()) return false;
   std::optional<FontRunInput> prepared = PrepareFontRun(bench_.g);
   if (!prepared) return false;
-  Log->setPlainText("生成日志:\n");
+  Log->setPlainText(tr("生成日志:\n"));
   Samples->clear();
   Progress->setValue(0);
   auto input = std::make_shared<FontRunInput>(std::move(*prepared));
@@ -154,7 +154,7 @@ int FontRunWindow::ShowSamples() {
   Samples->setPixmap(QPixmap::fromImage(DrawGlyphs(glyphs)));
   QString characters;
   for (const GlyphPicture& glyph : glyphs) characters += FromGbk(glyph.Character);
-  Samples->setAccessibleDescription(QString("%1 个字形: ").arg(glyphs.size()) + characters);
+  Samples->setAccessibleDescription(tr("%1 个字形: ").arg(glyphs.size()) + characters);
   return static_cast<int>(glyphs.size());
 }
 

@@ -31,17 +31,17 @@ QGroupBox* BuiltInGroup(const QString& title, const QStringList& lines, QWidget*
 
 FontSettingsWindow::FontSettingsWindow(Workbench& bench, QWidget* parent) : QWidget(parent), bench_(bench) {
   setObjectName("Tfonteditform");
-  setWindowTitle("字符点阵设置");
+  setWindowTitle(tr("字符点阵设置"));
   RunDialog = [](QDialog& dialog) { dialog.exec(); };
 
   QWidget* page = this;
   auto* column = new QVBoxLayout(page);
-  column->addWidget(Heading("字符点阵设置", page, WindowHeadingScale));
+  column->addWidget(Heading(tr("字符点阵设置"), page, WindowHeadingScale));
 
   auto* builtIn = new QHBoxLayout;
-  builtIn->addWidget(BuiltInGroup("12点阵", {"12点阵汉字(内置)", "5*7ASC标准字符(内置)"}, page), 1);
-  QGroupBox* sixteen = BuiltInGroup("16点阵", {"16点阵汉字(内置)", "8*16ASC标准字符(内置)"}, page);
-  Gbk16 = new QCheckBox("启用GBK16全字库", sixteen);
+  builtIn->addWidget(BuiltInGroup(tr("12点阵"), {tr("12点阵汉字(内置)"), tr("5*7ASC标准字符(内置)")}, page), 1);
+  QGroupBox* sixteen = BuiltInGroup(tr("16点阵"), {tr("16点阵汉字(内置)"), tr("8*16ASC标准字符(内置)")}, page);
+  Gbk16 = new QCheckBox(tr("启用GBK16全字库"), sixteen);
   Gbk16->setObjectName("gbk16");
   sixteen->layout()->addWidget(Gbk16);
   builtIn->addWidget(sixteen, 1);
@@ -52,9 +52,9 @@ FontSettingsWindow::FontSettingsWindow(Workbench& bench, QWidget* parent) : QWid
   for (int i = 0; i < 4; ++i) sizes->addWidget(SizeGroup(order[i]), i / 2, i % 2);
   column->addLayout(sizes);
 
-  auto* note = new QLabel("说明： 需要设置完成上面的8项内容，才能生成点阵数据！", page);
+  auto* note = new QLabel(tr("说明： 需要设置完成上面的8项内容，才能生成点阵数据！"), page);
   note->setWordWrap(true);
-  Generate = new QPushButton("生成(&G)", page);
+  Generate = new QPushButton(tr("生成(&G)"), page);
   Generate->setObjectName("Button1");
   Generate->setMinimumWidth(120);
   auto* bottom = new QHBoxLayout;
@@ -69,22 +69,22 @@ FontSettingsWindow::FontSettingsWindow(Workbench& bench, QWidget* parent) : QWid
 
 QWidget* FontSettingsWindow::SizeGroup(int size) {
   const QString n = QString::number(size);
-  auto* group = new QGroupBox(n + "点阵", this);
+  auto* group = new QGroupBox(n + tr("点阵"), this);
   auto* grid = new QGridLayout(group);
   grid->setColumnStretch(0, 1);
-  const QString asciiLine[] = {"12*24点阵的半角ASC字符", "16*32点阵的半角ASC字符", "24*48点阵的半角ASC字符",
-                               "32*64点阵的半角ASC字符"};
+  const QString asciiLine[] = {tr("12*24点阵的半角ASC字符"), tr("16*32点阵的半角ASC字符"), tr("24*48点阵的半角ASC字符"),
+                               tr("32*64点阵的半角ASC字符")};
   const int index = size == 24 ? 0 : size == 32 ? 1 : size == 48 ? 2 : 3;
-  const std::pair<const char*, QString> lines[] = {{"asc", asciiLine[index]}, {"hz", n + "点阵小字库"}};
+  const std::pair<const char*, QString> lines[] = {{"asc", asciiLine[index]}, {"hz", n + tr("点阵小字库")}};
   int row = 0;
   for (const auto& [kind, caption] : lines) {
     auto* name = new QLabel(caption, group);
-    auto* summary = new QLabel("字体:", group);
+    auto* summary = new QLabel(tr("字体:"), group);
     summary->setObjectName(QString::fromStdString(LineName(kind, size)));
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* edit = new QPushButton("设置", group);
+    auto* edit = new QPushButton(tr("设置"), group);
     edit->setObjectName(QString("edit%1%2").arg(size).arg(kind));
-    edit->setAccessibleName(caption + " 设置");
+    edit->setAccessibleName(caption + tr(" 设置"));
     name->setBuddy(edit);
     grid->addWidget(name, row, 0);
     grid->addWidget(edit, row, 1, 2, 1, Qt::AlignVCenter);

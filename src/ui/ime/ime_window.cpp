@@ -45,16 +45,16 @@ QWidget* Labelled(const QString& caption, QPlainTextEdit* editor, QWidget* paren
 
 ImeWindow::ImeWindow(Workbench& bench, QWidget* parent) : QWidget(parent), bench_(bench), g_(bench.g) {
   setObjectName("Tpymbform");
-  setWindowTitle("输入法码表配置");
+  setWindowTitle(tr("输入法码表配置"));
   auto* column = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
-  Build = new QPushButton("生成码表文件(&B)", this);
+  Build = new QPushButton(tr("生成码表文件(&B)"), this);
   Build->setObjectName("Button1");
-  Download = new QPushButton("下载(320X240)配置文本及图片资源", this);
+  Download = new QPushButton(tr("下载(320X240)配置文本及图片资源"), this);
   Download->setObjectName("Button2");
-  Defaults = new QPushButton("恢复默认文本", this);
+  Defaults = new QPushButton(tr("恢复默认文本"), this);
   Defaults->setObjectName("defaults");
-  Stop = new QPushButton("停止下载", this);
+  Stop = new QPushButton(tr("停止下载"), this);
   Stop->setObjectName("stop");
   Stop->setEnabled(false);
   buttons->addWidget(Build);
@@ -64,18 +64,18 @@ ImeWindow::ImeWindow(Workbench& bench, QWidget* parent) : QWidget(parent), bench
   buttons->addStretch();
   column->addLayout(buttons);
 
-  Layout = Editor("Memo1", "按键配置文本", this);
-  Codes = Editor("Memo2", "码表文本", this);
-  Errors = Editor("Memo3", "错误语句", this);
+  Layout = Editor("Memo1", tr("按键配置文本"), this);
+  Codes = Editor("Memo2", tr("码表文本"), this);
+  Errors = Editor("Memo3", tr("错误语句"), this);
   Errors->setReadOnly(true);
   auto* editors = new QSplitter(Qt::Horizontal, this);
-  editors->addWidget(Labelled("按键配置文本(&K)：", Layout, editors));
-  editors->addWidget(Labelled("码表文本(&M)：", Codes, editors));
+  editors->addWidget(Labelled(tr("按键配置文本(&K)："), Layout, editors));
+  editors->addWidget(Labelled(tr("码表文本(&M)："), Codes, editors));
   editors->setStretchFactor(0, 3);
   editors->setStretchFactor(1, 2);
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(editors);
-  split->addWidget(Labelled("错误语句(&E)：", Errors, split));
+  split->addWidget(Labelled(tr("错误语句(&E)："), Errors, split));
   split->setStretchFactor(0, 4);
   split->setStretchFactor(1, 1);
   column->addWidget(split, 1);
@@ -136,17 +136,17 @@ void ImeWindow::BuildTable() {
   const ImeTable table = BuildImeTableFile(builder_, bench_.g.Workspace(), texts);
   Errors->clear();
   for (size_t i = 0; i < table.ErrorLines.size(); ++i)
-    Errors->appendPlainText(QString("第%1行: ").arg(table.ErrorLineNumbers[i]) + FromGbk(table.ErrorLines[i]));
+    Errors->appendPlainText(tr("第%1行: ").arg(table.ErrorLineNumbers[i]) + FromGbk(table.ErrorLines[i]));
   if (!table.Outcome) {
     State->setText(FromGbk(table.Outcome.Message()));
     bench_.Messages.Show(table.Outcome.Message());
     return;
   }
-  State->setText(QString("pymb.bin: %1 字节, 错误语句 %2 行").arg(table.Bytes.size()).arg(table.ErrorLines.size()));
+  State->setText(tr("pymb.bin: %1 字节, 错误语句 %2 行").arg(table.Bytes.size()).arg(table.ErrorLines.size()));
 }
 
 void ImeWindow::PutDefaults() {
-  if (!bench_.Messages.Ask(Gbk("是否用默认的按键配置文本和内置码表替换编辑区的内容？"))) return;
+  if (!bench_.Messages.Ask(ToGbk(tr("是否用默认的按键配置文本和内置码表替换编辑区的内容？")))) return;
   Layout->setPlainText(ForEditor(DefaultKeyLayoutText()));
   Codes->setPlainText(ForEditor(BuiltInCodeTable()));
 }

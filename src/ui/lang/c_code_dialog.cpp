@@ -27,11 +27,11 @@ QString WithLf(QString text) { return text.replace("\r\n", "\n").replace('\r', '
 
 CCodeDialog::CCodeDialog(UserMessages& messages, QWidget* parent) : QDialog(parent), messages_(messages) {
   setObjectName("Tccodeform");
-  setWindowTitle("C代码生成器");
+  setWindowTitle(tr("C代码生成器"));
   const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   auto* layout = new QVBoxLayout(this);
 
-  auto* inputLabel = new QLabel("LMX 语句(&L)", this);
+  auto* inputLabel = new QLabel(tr("LMX 语句(&L)"), this);
   inputLabel->setObjectName("Label1");
   Input = new QPlainTextEdit(this);
   Input->setObjectName("lmxcode");
@@ -41,23 +41,23 @@ CCodeDialog::CCodeDialog(UserMessages& messages, QWidget* parent) : QDialog(pare
   layout->addWidget(inputLabel);
   layout->addWidget(Input, 1);
 
-  auto* options = new QGroupBox("转换方案:", this);
+  auto* options = new QGroupBox(tr("转换方案:"), this);
   options->setObjectName("GroupBox1");
   auto* form = new QFormLayout(options);
   Mode = new QComboBox(options);
   Mode->setObjectName("cb1");
-  Mode->addItems({"标准GB2312汉字(适用于支持GB2312编码的编辑器)", "16进制转义汉字(适用于只支持unicode的编辑器)"});
-  form->addRow("汉字转换方式(&M):", Mode);
+  Mode->addItems({tr("标准GB2312汉字(适用于支持GB2312编码的编辑器)"), tr("16进制转义汉字(适用于只支持unicode的编辑器)")});
+  form->addRow(tr("汉字转换方式(&M):"), Mode);
   Plan = new QComboBox(options);
   Plan->setObjectName("cb2");
-  Plan->addItems({"标准C语句方案", "Anduino语句方案"});
-  form->addRow("语句方案(&P):", Plan);
-  SingleLine = new QCheckBox("强制单行脚本", options);
+  Plan->addItems({tr("标准C语句方案"), tr("Anduino语句方案")});
+  form->addRow(tr("语句方案(&P):"), Plan);
+  SingleLine = new QCheckBox(tr("强制单行脚本"), options);
   SingleLine->setObjectName("r1");
   form->addRow(SingleLine);
   layout->addWidget(options);
 
-  ConvertButton = new QPushButton("转换成C代码(&C)", this);
+  ConvertButton = new QPushButton(tr("转换成C代码(&C)"), this);
   ConvertButton->setObjectName("Button1");
   ConvertButton->setDefault(true);
   layout->addWidget(ConvertButton, 0, Qt::AlignLeft);
@@ -67,19 +67,19 @@ CCodeDialog::CCodeDialog(UserMessages& messages, QWidget* parent) : QDialog(pare
   Output->setLineWrapMode(QPlainTextEdit::NoWrap);
   Output->setReadOnly(true);
   Output->setFont(mono);
-  Output->setAccessibleName("C代码");
+  Output->setAccessibleName(tr("C代码"));
   layout->addWidget(Output, 1);
 
   auto* buttons = new QDialogButtonBox(this);
-  Copy = buttons->addButton("复制到剪贴板(&O)", QDialogButtonBox::ActionRole);
+  Copy = buttons->addButton(tr("复制到剪贴板(&O)"), QDialogButtonBox::ActionRole);
   Copy->setObjectName("copy");
-  Save = buttons->addButton("保存到文件(&F)...", QDialogButtonBox::ActionRole);
+  Save = buttons->addButton(tr("保存到文件(&F)..."), QDialogButtonBox::ActionRole);
   Save->setObjectName("save");
-  buttons->addButton("关闭", QDialogButtonBox::RejectRole);
+  buttons->addButton(tr("关闭"), QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
 
   ChooseSaveFile = [this] {
-    return QFileDialog::getSaveFileName(this, "保存C代码", QString(), "C 源文件 (*.c *.h *.ino);;所有文件 (*)");
+    return QFileDialog::getSaveFileName(this, tr("保存C代码"), QString(), tr("C 源文件 (*.c *.h *.ino);;所有文件 (*)"));
   };
   connect(ConvertButton, &QPushButton::clicked, this, [this] { Convert(); });
   connect(Copy, &QPushButton::clicked, this, [this] { CopyOutput(); });

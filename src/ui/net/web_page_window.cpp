@@ -7,14 +7,14 @@
 namespace panelcraft::ui {
 
 WebPageWindow::WebPageWindow(QWidget* parent) : QWidget(parent) {
-  setWindowTitle("网页");
+  setWindowTitle(tr("网页"));
   auto* layout = new QVBoxLayout(this);
-  note_ = new QLabel("尚未打开网页.", this);
+  note_ = new QLabel(tr("尚未打开网页."), this);
   address_ = new QLabel(this);
   address_->setObjectName("PageUrl");
   address_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   note_->setBuddy(address_);
-  open_ = new QPushButton("再次打开网页", this);
+  open_ = new QPushButton(tr("再次打开网页"), this);
   open_->setObjectName("open");
   open_->setEnabled(false);
   connect(open_, &QPushButton::clicked, this, [this] { OpenPage(); });
@@ -26,7 +26,7 @@ WebPageWindow::WebPageWindow(QWidget* parent) : QWidget(parent) {
 
 void WebPageWindow::SetPageUrl(const QString& url) {
   url_ = url;
-  note_->setText(url.isEmpty() ? "尚未打开网页." : "网页已在系统的浏览器中打开:");
+  note_->setText(url.isEmpty() ? tr("尚未打开网页.") : tr("网页已在系统的浏览器中打开:"));
   address_->setText(url);
   open_->setEnabled(!url.isEmpty());
 }

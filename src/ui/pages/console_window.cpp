@@ -43,10 +43,10 @@ QString WithLf(QString text) { return text.replace("\r\n", "\n").replace('\r', '
 ConsoleWindow::ConsoleWindow(Workbench& bench, QWidget* parent)
     : QWidget(parent), bench_(bench), console_(bench.Console) {
   setObjectName("Tpjmform");
-  setWindowTitle("批界面编辑/命令发送");
+  setWindowTitle(tr("批界面编辑/命令发送"));
   ChooseOldPageFile = [this] {
-    return QFileDialog::getOpenFileName(this, "选择老Panelcraft目录下/src/page1.str的数据文件",
-                                        FromPath(bench_.g.Home), "老格式数据 (page1.str Page1.str PAGE1.STR)");
+    return QFileDialog::getOpenFileName(this, tr("选择老Panelcraft目录下/src/page1.str的数据文件"),
+                                        FromPath(bench_.g.Home), tr("老格式数据 (page1.str Page1.str PAGE1.STR)"));
   };
 
   auto* split = new QSplitter(Qt::Horizontal, this);
@@ -79,11 +79,11 @@ ConsoleWindow::ConsoleWindow(Workbench& bench, QWidget* parent)
 }
 
 QWidget* ConsoleWindow::BuildPageList() {
-  auto* group = new QGroupBox("批界面列表:", this);
+  auto* group = new QGroupBox(tr("批界面列表:"), this);
   auto* column = new QVBoxLayout(group);
   PageButtons = new QListWidget(group);
   PageButtons->setObjectName("plist");
-  PageButtons->setAccessibleName("批界面列表");
+  PageButtons->setAccessibleName(tr("批界面列表"));
   PageButtons->setUniformItemSizes(true);
   for (int i = 0; i < PageList::PageCount; ++i) PageButtons->addItem(QString());
   column->addWidget(PageButtons);
@@ -101,11 +101,11 @@ QWidget* ConsoleWindow::BuildEditor() {
   const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   auto* split = new QSplitter(Qt::Vertical, this);
 
-  auto* receivedGroup = new QGroupBox("数据接收区:", split);
+  auto* receivedGroup = new QGroupBox(tr("数据接收区:"), split);
   auto* receivedColumn = new QVBoxLayout(receivedGroup);
   Received = new QPlainTextEdit(receivedGroup);
   Received->setObjectName("rxmemo");
-  Received->setAccessibleName("数据接收区");
+  Received->setAccessibleName(tr("数据接收区"));
   Received->setReadOnly(true);
   Received->setFont(mono);
   // Replies such as a check value list are long lines without blanks:
@@ -113,23 +113,23 @@ QWidget* ConsoleWindow::BuildEditor() {
   Received->setLineWrapMode(QPlainTextEdit::NoWrap);
   receivedColumn->addWidget(Received);
 
-  auto* editGroup = new QGroupBox("命令发送/批界面内容编辑:", split);
+  auto* editGroup = new QGroupBox(tr("命令发送/批界面内容编辑:"), split);
   auto* editColumn = new QVBoxLayout(editGroup);
   Editor = new QPlainTextEdit(editGroup);
   Editor->setObjectName("txmemo");
-  Editor->setAccessibleName("语句编辑区");
+  Editor->setAccessibleName(tr("语句编辑区"));
   Editor->setFont(mono);
   Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   editColumn->addWidget(Editor, 1);
 
   auto* fields = new QHBoxLayout;
-  auto* numberLabel = new QLabel("批界面编号:", editGroup);
+  auto* numberLabel = new QLabel(tr("批界面编号:"), editGroup);
   Number = new QLabel("---", editGroup);
   Number->setObjectName("pjmbh");
   Number->setMinimumWidth(32);
   numberLabel->setBuddy(Number);
-  auto* nameLabel = new QLabel("名称(&N):", editGroup);
+  auto* nameLabel = new QLabel(tr("名称(&N):"), editGroup);
   Name = new QLineEdit(editGroup);
   Name->setObjectName("pjmname");
   nameLabel->setBuddy(Name);
@@ -141,9 +141,9 @@ QWidget* ConsoleWindow::BuildEditor() {
   editColumn->addLayout(fields);
 
   auto* buttons = new QHBoxLayout;
-  Store = Button("Button2", "存入批界面(&W)", editGroup);
-  Designer = Button("Button3", "将语句导入\"辅助设计\"界面进行设计", editGroup);
-  Send = Button("Button1", "串口发送(&S)", editGroup);
+  Store = Button("Button2", tr("存入批界面(&W)"), editGroup);
+  Designer = Button("Button3", tr("将语句导入\"辅助设计\"界面进行设计"), editGroup);
+  Send = Button("Button1", tr("串口发送(&S)"), editGroup);
   buttons->addWidget(Store);
   buttons->addWidget(Designer);
   buttons->addWidget(Send);
@@ -166,32 +166,32 @@ QWidget* ConsoleWindow::BuildEditor() {
 }
 
 QWidget* ConsoleWindow::BuildTools(QWidget* parent) {
-  auto* group = new QGroupBox("常用工具:", parent);
+  auto* group = new QGroupBox(tr("常用工具:"), parent);
   auto* row = new QHBoxLayout(group);
   struct Tool {
-    const char* hint;
+    QString hint;
     QStyle::StandardPixmap icon;
-    const char* glyph;  // shown beside the icon for sighted users
+    QString glyph;  // shown beside the icon for sighted users
   };
   const Tool tools[] = {
-      {"导入老版本批界面数据", QStyle::SP_DialogOpenButton, "导入"},
-      {"清屏", QStyle::SP_DialogResetButton, "清屏"},
-      {"亮度最大", QStyle::SP_ArrowUp, "亮度"},
-      {"触摸屏校准", QStyle::SP_DialogApplyButton, "校准"},
-      {"触摸屏绘图测试", QStyle::SP_FileDialogDetailedView, "绘图"},
-      {"显示触摸屏当前信息", QStyle::SP_MessageBoxInformation, "信息"},
-      {"显示SD卡的第一幅图", QStyle::SP_DriveHDIcon, "SD图"},
-      {"进入终端模式", QStyle::SP_ComputerIcon, "终端"},
-      {"将当前编辑的命令生成C语言语句", QStyle::SP_FileIcon, "C代码"},
+      {tr("导入老版本批界面数据"), QStyle::SP_DialogOpenButton, tr("导入")},
+      {tr("清屏"), QStyle::SP_DialogResetButton, tr("清屏")},
+      {tr("亮度最大"), QStyle::SP_ArrowUp, tr("亮度")},
+      {tr("触摸屏校准"), QStyle::SP_DialogApplyButton, tr("校准")},
+      {tr("触摸屏绘图测试"), QStyle::SP_FileDialogDetailedView, tr("绘图")},
+      {tr("显示触摸屏当前信息"), QStyle::SP_MessageBoxInformation, tr("信息")},
+      {tr("显示SD卡的第一幅图"), QStyle::SP_DriveHDIcon, tr("SD图")},
+      {tr("进入终端模式"), QStyle::SP_ComputerIcon, tr("终端")},
+      {tr("将当前编辑的命令生成C语言语句"), QStyle::SP_FileIcon, tr("C代码")},
   };
   for (size_t i = 0; i < std::size(tools); ++i) {
     auto* button = new QToolButton(group);
     button->setObjectName(QString("SpeedButton%1").arg(i + 1));
     button->setIcon(style()->standardIcon(tools[i].icon));
-    button->setText(QString::fromUtf8(tools[i].glyph));
+    button->setText(tools[i].glyph);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setToolTip(QString::fromUtf8(tools[i].hint));
-    button->setAccessibleName(QString::fromUtf8(tools[i].hint));
+    button->setToolTip(tools[i].hint);
+    button->setAccessibleName(tools[i].hint);
     row->addWidget(button);
     Tools.push_back(button);
   }
@@ -246,7 +246,7 @@ bool ConsoleWindow::TakeEditor() {
   const QString text = Editor->toPlainText();
   const QString missing = WithoutGbkForm(text + Name->text());
   if (!missing.isEmpty()) {
-    bench_.g.Messages.Show(ToGbk("以下字符不能用GBK编码表示, 请修改: ") + missing.toStdString());
+    bench_.g.Messages.Show(ToGbk(tr("以下字符不能用GBK编码表示, 请修改: ")) + missing.toStdString());
     return false;
   }
   console_.EditorText = ToGbk(WithCrLf(text));

@@ -46,7 +46,7 @@ DesignerWindow::DesignerWindow(Workbench& bench, QWidget* parent)
     : QWidget(parent),
       Model(DesignerHost{bench.g.Cmd, bench.g.Rom, [&bench] { bench.g.Refresh(); }}),
       bench_(bench) {
-  setWindowTitle("辅助设计");
+  setWindowTitle(tr("辅助设计"));
   RunPicker = [this](const std::string& kind) { return OpenPicker(kind); };
 
   auto* row = new QHBoxLayout(this);
@@ -92,7 +92,7 @@ DesignerWindow::DesignerWindow(Workbench& bench, QWidget* parent)
   bench.Nav.ConfirmLeave = [this] {
     if (bench_.Nav.CurrentChild != "editcmd" || !Model.DesignDirty()) return true;
     return bench_.Messages.Ask(
-        Gbk("是否放弃已经编辑的页面语句？(使用结束设计，可将设计语句存入串口命令发送区)"));
+        ToGbk(tr("是否放弃已经编辑的页面语句？(使用结束设计，可将设计语句存入串口命令发送区)")));
   };
   ShowHistory();
 }
@@ -122,16 +122,16 @@ QWidget* DesignerWindow::BuildCentre() {
   choice_ = new QStackedWidget(centre);
   choice_->setObjectName("choice");
 
-  auto* statement = new QGroupBox("当前语句：", choice_);
+  auto* statement = new QGroupBox(tr("当前语句："), choice_);
   statement->setObjectName("GroupBox1");
   auto* statementColumn = new QVBoxLayout(statement);
   statement_ = new QLineEdit(statement);
   statement_->setObjectName("cmdedit");
-  statement_->setAccessibleName("当前语句");
-  help_ = new QPlainTextEdit("语法描述：", statement);
+  statement_->setAccessibleName(tr("当前语句"));
+  help_ = new QPlainTextEdit(tr("语法描述："), statement);
   help_->setObjectName("cmdms");
   help_->setReadOnly(true);
-  help_->setAccessibleName("语法描述");
+  help_->setAccessibleName(tr("语法描述"));
   statementColumn->addWidget(statement_);
   statementColumn->addWidget(help_, 1);
   // Text the user edits is typed in the field, whatever focus the platform reported.
@@ -140,15 +140,15 @@ QWidget* DesignerWindow::BuildCentre() {
     Model.EditStatement(ToGbk(text));
   });
 
-  auto* group = new QGroupBox("控件(语句组):", choice_);
+  auto* group = new QGroupBox(tr("控件(语句组):"), choice_);
   group->setObjectName("GroupBox2");
   auto* groupColumn = new QVBoxLayout(group);
   group_ = new QPlainTextEdit(group);
   group_->setObjectName("yjz");
-  group_->setAccessibleName("控件(语句组)");
+  group_->setAccessibleName(tr("控件(语句组)"));
   auto* groupButtons = new QHBoxLayout;
-  auto* modify = Button("Button2", "直接修改", group);
-  auto* design = Button("Button3", "界面辅助设计", group);
+  auto* modify = Button("Button2", tr("直接修改"), group);
+  auto* design = Button("Button3", tr("界面辅助设计"), group);
   groupButtons->addWidget(modify);
   groupButtons->addWidget(design);
   groupButtons->addStretch();
@@ -168,19 +168,19 @@ QWidget* DesignerWindow::BuildCentre() {
 }
 
 QGroupBox* DesignerWindow::BuildPageButtons() {
-  auto* page = new QGroupBox("页面基本属性", this);
+  auto* page = new QGroupBox(tr("页面基本属性"), this);
   page->setObjectName("GroupBox3");
   auto* column = new QVBoxLayout(page);
-  orientation_ = Button("hpsp", "切换竖屏", page);
-  auto* simulate = Button("Button1", "模拟显示", page);
-  auto* run = Button("Button19", "执行命令", page);
-  auto* end = Button("Button13", "结束设计", page);
+  orientation_ = Button("hpsp", tr("切换竖屏"), page);
+  auto* simulate = Button("Button1", tr("模拟显示"), page);
+  auto* run = Button("Button19", tr("执行命令"), page);
+  auto* end = Button("Button13", tr("结束设计"), page);
   for (QPushButton* b : {orientation_, simulate, run, end}) column->addWidget(b);
   auto* zoomRow = new QHBoxLayout;
-  auto* zoomLabel = new QLabel("缩放(&Z):", page);
+  auto* zoomLabel = new QLabel(tr("缩放(&Z):"), page);
   zoom_ = new QComboBox(page);
   zoom_->setObjectName("zoom");
-  for (int z = 1; z <= DesignerCanvas::MaxZoom; ++z) zoom_->addItem(QString("%1×").arg(z), z);
+  for (int z = 1; z <= DesignerCanvas::MaxZoom; ++z) zoom_->addItem(tr("%1×").arg(z), z);
   zoomLabel->setBuddy(zoom_);
   zoomRow->addWidget(zoomLabel);
   zoomRow->addWidget(zoom_, 1);
@@ -207,23 +207,23 @@ QWidget* DesignerWindow::BuildRight() {
 
   auto* tools = new QHBoxLayout;
   tools->setSpacing(2);
-  auto tool = [&](const char* name, const char* hint, QStyle::StandardPixmap icon) {
+  auto tool = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(right);
     b->setObjectName(name);
     b->setIcon(style()->standardIcon(icon));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setAccessibleName(QString::fromUtf8(hint));
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
     b->setAutoRaise(true);
     tools->addWidget(b);
     return b;
   };
-  auto* clear = tool("SpeedButton1", "全部清空", QStyle::SP_DialogResetButton);
-  auto* remove = tool("SpeedButton2", "删除当前行", QStyle::SP_TrashIcon);
-  auto* copy = tool("SpeedButton3", "复制当前行", QStyle::SP_FileDialogNewFolder);
-  auto* toC = tool("SpeedButton4", "转换成C语句", QStyle::SP_FileDialogDetailedView);
+  auto* clear = tool("SpeedButton1", tr("全部清空"), QStyle::SP_DialogResetButton);
+  auto* remove = tool("SpeedButton2", tr("删除当前行"), QStyle::SP_TrashIcon);
+  auto* copy = tool("SpeedButton3", tr("复制当前行"), QStyle::SP_FileDialogNewFolder);
+  auto* toC = tool("SpeedButton4", tr("转换成C语句"), QStyle::SP_FileDialogDetailedView);
   tools->addStretch();
-  undo_ = tool("undo", "撤销 (Ctrl+Z)", QStyle::SP_ArrowBack);
-  redo_ = tool("redo", "重做 (Ctrl+Y)", QStyle::SP_ArrowForward);
+  undo_ = tool("undo", tr("撤销 (Ctrl+Z)"), QStyle::SP_ArrowBack);
+  redo_ = tool("redo", tr("重做 (Ctrl+Y)"), QStyle::SP_ArrowForward);
   column->addLayout(tools);
   connect(clear, &QToolButton::clicked, this, [this] { ClearAll(); });
   connect(remove, &QToolButton::clicked, this, [this] { Model.DeleteCurrent(); });
@@ -232,10 +232,10 @@ QWidget* DesignerWindow::BuildRight() {
   connect(undo_, &QToolButton::clicked, this, [this] { Model.Undo(); });
   connect(redo_, &QToolButton::clicked, this, [this] { Model.Redo(); });
 
-  auto* listLabel = new QLabel("语句列表(&L):", right);
+  auto* listLabel = new QLabel(tr("语句列表(&L):"), right);
   list_ = new QListWidget(right);
   list_->setObjectName("cmdlist");
-  list_->setAccessibleName("语句列表");
+  list_->setAccessibleName(tr("语句列表"));
   list_->setDragDropMode(QAbstractItemView::InternalMove);
   list_->setDefaultDropAction(Qt::MoveAction);
   listLabel->setBuddy(list_);
@@ -251,11 +251,11 @@ QWidget* DesignerWindow::BuildRight() {
             QMetaObject::invokeMethod(this, [this, start, to] { Model.MoveItem(start, to); }, Qt::QueuedConnection);
           });
 
-  auto* parametersLabel = new QLabel("参数(&P):", right);
+  auto* parametersLabel = new QLabel(tr("参数(&P):"), right);
   parameters_ = new QTableWidget(0, 3, right);
   parameters_->setObjectName("ve");
-  parameters_->setAccessibleName("参数");
-  parameters_->setHorizontalHeaderLabels({"参数", "值", ""});
+  parameters_->setAccessibleName(tr("参数"));
+  parameters_->setHorizontalHeaderLabels({tr("参数"), tr("值"), ""});
   parameters_->verticalHeader()->hide();
   parameters_->setColumnWidth(0, 60);
   parameters_->setColumnWidth(1, 147);
@@ -353,9 +353,9 @@ void DesignerWindow::ShowChoice() {
       if (!rows[static_cast<size_t>(r)].HasPicker()) continue;
       auto* pick = new QToolButton(parameters_);
       pick->setObjectName(QString("pick%1").arg(r));
-      pick->setText("…");
-      pick->setToolTip("选择");
-      pick->setAccessibleName(QString("选择 %1").arg(FromGbk(rows[static_cast<size_t>(r)].Name)));
+      pick->setText(tr("…"));
+      pick->setToolTip(tr("选择"));
+      pick->setAccessibleName(tr("选择 %1").arg(FromGbk(rows[static_cast<size_t>(r)].Name)));
       connect(pick, &QToolButton::clicked, this, [this, r] {
         const std::string kind = Model.PickerKind(r);
         const std::optional<int32_t> value = RunPicker(kind);

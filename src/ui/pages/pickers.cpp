@@ -16,8 +16,8 @@ namespace panelcraft::ui {
 
 namespace {
 
-QLabel* Note(const char* text, QWidget* parent) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* Note(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
   return label;
 }
@@ -29,7 +29,7 @@ class SwatchButton : public QPushButton {
       : QPushButton(parent), index_(index), colour_(colour) {
     setObjectName(QString("bg%1").arg(index));
     setFixedSize(64, 32);
-    setAccessibleName(QString("颜色号 %1").arg(index));
+    setAccessibleName(tr("颜色号 %1").arg(index));
   }
 
  protected:
@@ -67,7 +67,7 @@ void PickerDialog::Pick(int32_t value) {
 ColourPicker::ColourPicker(const std::array<SurfaceColour, 64>& palette, QWidget* parent)
     : PickerDialog(parent), palette_(palette) {
   setObjectName("Tselcolorform");
-  setWindowTitle("选择颜色");
+  setWindowTitle(tr("选择颜色"));
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->setSpacing(2);
@@ -77,9 +77,9 @@ ColourPicker::ColourPicker(const std::array<SurfaceColour, 64>& palette, QWidget
     grid->addWidget(button, i / 8, i % 8);
   }
   column->addLayout(grid);
-  column->addWidget(Note("注意:", this));
-  column->addWidget(Note("64个快捷颜色号对应的颜色,受SCC语句执行而改变,因此请选择对应的颜色号;", this));
-  column->addWidget(Note("颜色号对应的颜色受SCC语句执行顺序而变,因此当前颜色未必是实际颜色!", this));
+  column->addWidget(Note(tr("注意:"), this));
+  column->addWidget(Note(tr("64个快捷颜色号对应的颜色,受SCC语句执行而改变,因此请选择对应的颜色号;"), this));
+  column->addWidget(Note(tr("颜色号对应的颜色受SCC语句执行顺序而变,因此当前颜色未必是实际颜色!"), this));
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -91,13 +91,13 @@ void ColourPicker::Fill() {
 
 PicturePicker::PicturePicker(PictureLibrary& library, QWidget* parent) : PickerDialog(parent), library_(library) {
   setObjectName("Tselpicform");
-  setWindowTitle("请选择图片");
+  setWindowTitle(tr("请选择图片"));
   auto* column = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(
-      Note("说明:选择图形是使用的pic目录下的图片文件,不是编译的ROM图形数据,因此只有编译生成图形点阵后,才会统一!", this),
+      Note(tr("说明:选择图形是使用的pic目录下的图片文件,不是编译的ROM图形数据,因此只有编译生成图形点阵后,才会统一!"), this),
       1);
-  auto* refresh = new QPushButton("刷新", this);
+  auto* refresh = new QPushButton(tr("刷新"), this);
   refresh->setObjectName("Button1");
   connect(refresh, &QPushButton::clicked, this, [this] { RefreshTiles(); });
   bar->addWidget(refresh);
@@ -109,7 +109,7 @@ PicturePicker::PicturePicker(PictureLibrary& library, QWidget* parent) : PickerD
   tiles_->setGridSize(QSize(170, 170));
   tiles_->setResizeMode(QListView::Adjust);
   tiles_->setMovement(QListView::Static);
-  tiles_->setAccessibleName("图片");
+  tiles_->setAccessibleName(tr("图片"));
   connect(tiles_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { Pick(item->data(Qt::UserRole).toInt()); });
   connect(tiles_, &QListWidget::itemActivated, this,
@@ -150,12 +150,12 @@ void PicturePicker::RefreshTiles() {
 CharacterPagePicker::CharacterPagePicker(std::function<std::vector<std::string>()> pageCaptions, QWidget* parent)
     : PickerDialog(parent), captions_(std::move(pageCaptions)) {
   setObjectName("Tselascform");
-  setWindowTitle("选择字符或页面");
+  setWindowTitle(tr("选择字符或页面"));
   auto* row = new QHBoxLayout(this);
 
-  auto* characters = new QGroupBox("选择字符：", this);
+  auto* characters = new QGroupBox(tr("选择字符："), this);
   auto* left = new QVBoxLayout(characters);
-  left->addWidget(Note("点击触摸按钮后，累加下列字符进输入缓冲区：", characters));
+  left->addWidget(Note(tr("点击触摸按钮后，累加下列字符进输入缓冲区："), characters));
   auto* grid = new QGridLayout;
   grid->setSpacing(2);
   for (int code = keycodes::FirstCharacter; code <= keycodes::LastCharacter; ++code) {
@@ -163,18 +163,18 @@ CharacterPagePicker::CharacterPagePicker(std::function<std::vector<std::string>(
     auto* button = new QPushButton(code == '&' ? QString("&&") : QString(QChar(code)), characters);
     button->setObjectName(QString("asc%1").arg(code));
     button->setFixedSize(28, 26);
-    button->setAccessibleName(code == ' ' ? QString("空格") : QString(QChar(code)));
+    button->setAccessibleName(code == ' ' ? tr("空格") : QString(QChar(code)));
     connect(button, &QPushButton::clicked, this, [this, code] { Pick(code); });
     grid->addWidget(button, k / 12, k % 12);
   }
   left->addLayout(grid);
-  left->addWidget(Note("也可以是下面三个控制符：", characters));
+  left->addWidget(Note(tr("也可以是下面三个控制符："), characters));
   auto* controls = new QHBoxLayout;
-  const std::pair<const char*, int32_t> control[] = {
-      {"退格(Back)", keycodes::Backspace}, {"清除(CE)", keycodes::Clear}, {"输入完成(CR)", keycodes::InputFinished}};
+  const std::pair<QString, int32_t> control[] = {
+      {tr("退格(Back)"), keycodes::Backspace}, {tr("清除(CE)"), keycodes::Clear}, {tr("输入完成(CR)"), keycodes::InputFinished}};
   int number = 1;
   for (const auto& [caption, code] : control) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), characters);
+    auto* button = new QPushButton(caption, characters);
     button->setObjectName(QString("Button%1").arg(number++));
     connect(button, &QPushButton::clicked, this, [this, code = code] { Pick(code); });
     controls->addWidget(button);
@@ -183,12 +183,12 @@ CharacterPagePicker::CharacterPagePicker(std::function<std::vector<std::string>(
   left->addStretch();
   row->addWidget(characters);
 
-  auto* pages = new QGroupBox("选择页面：", this);
+  auto* pages = new QGroupBox(tr("选择页面："), this);
   auto* right = new QVBoxLayout(pages);
-  right->addWidget(Note("点击触摸按钮后，跳转到指定页面：", pages));
+  right->addWidget(Note(tr("点击触摸按钮后，跳转到指定页面："), pages));
   pages_ = new QListWidget(pages);
   pages_->setObjectName("psel");
-  pages_->setAccessibleName("选择页面");
+  pages_->setAccessibleName(tr("选择页面"));
   connect(pages_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { Pick(item->data(Qt::UserRole).toInt()); });
   connect(pages_, &QListWidget::itemActivated, this,

@@ -45,7 +45,7 @@ class CategoryHeader : public QToolButton {
     p.setPen(palette().buttonText().color());
     if (hasFocus()) p.drawRect(r.adjusted(2, 2, -3, -3));
     if (!isChecked()) {
-      p.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8("▸ ") + caption_);
+      p.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, tr("▸ ") + caption_);
       return;
     }
     const int line = fontMetrics().height() + 1;
@@ -64,7 +64,7 @@ class CategoryHeader : public QToolButton {
 
 StatementPalette::StatementPalette(const Tcmd& cmd, QWidget* parent) : QScrollArea(parent) {
   setObjectName("CBG");
-  setAccessibleName("语句");
+  setAccessibleName(tr("语句"));
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* inside = new QWidget(this);

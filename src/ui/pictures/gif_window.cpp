@@ -37,32 +37,32 @@ GifWindow::GifWindow(Workbench& bench, QWidget* parent) : QWidget(parent), bench
   setObjectName("Tgifform");
   setWindowTitle("gif2jpg");
   ChooseGif = [this] {
-    return QFileDialog::getOpenFileName(this, "选择一个GIF图形文件", QString(), "GIF图形文件 (*.gif)");
+    return QFileDialog::getOpenFileName(this, tr("选择一个GIF图形文件"), QString(), tr("GIF图形文件 (*.gif)"));
   };
 
   auto* column = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   auto* steps = new QVBoxLayout;
-  Choose = Button("Button1", "第一步：选择需要转换的GIF文件", this);
-  Convert = Button("Button2", "第二步：转换", this);
-  Save = Button("Button3", "第三步：存入图片目录", this);
-  ShowLibrary = Button("Button4", "查看图片", this);
+  Choose = Button("Button1", tr("第一步：选择需要转换的GIF文件"), this);
+  Convert = Button("Button2", tr("第二步：转换"), this);
+  Save = Button("Button3", tr("第三步：存入图片目录"), this);
+  ShowLibrary = Button("Button4", tr("查看图片"), this);
   for (QPushButton* b : {Choose, Convert, Save, ShowLibrary}) steps->addWidget(b);
-  auto* note = new QGroupBox("重要说明：", this);
+  auto* note = new QGroupBox(tr("重要说明："), this);
   auto* noteColumn = new QVBoxLayout(note);
   auto* noteText = new QLabel(
-      "    由于LMX串口屏受单片机内存的限制，无法支持图片透明，故部分透明GIF将无法正确显示，请尽可能选择不带透明的动态GIF使用。",
+      tr("    由于LMX串口屏受单片机内存的限制，无法支持图片透明，故部分透明GIF将无法正确显示，请尽可能选择不带透明的动态GIF使用。"),
       note);
   noteText->setWordWrap(true);
   noteColumn->addWidget(noteText);
   steps->addWidget(note);
   steps->addStretch();
   top->addLayout(steps);
-  Animation = Picture("Image1", "GIF动画", QSize(360, 360), this);
+  Animation = Picture("Image1", tr("GIF动画"), QSize(360, 360), this);
   top->addWidget(Animation);
   top->addStretch();
   column->addLayout(top);
-  Strip = Picture("Image2", "转换后的图片", QSize(995, 137), this);
+  Strip = Picture("Image2", tr("转换后的图片"), QSize(995, 137), this);
   Strip->setMinimumSize(320, 137);
   Strip->setMaximumSize(995, 137);
   Strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -88,7 +88,7 @@ void GifWindow::UpdateButtons() {
 void GifWindow::Pick() {
   const QString file = ChooseGif();
   if (file.isEmpty()) return;
-  if (!Load(file)) bench_.Messages.Show(Gbk("无法读取GIF文件: ") + ToGbk(file));
+  if (!Load(file)) bench_.Messages.Show(ToGbk(tr("无法读取GIF文件: ")) + ToGbk(file));
 }
 
 bool GifWindow::Load(const QString& file) {
@@ -119,7 +119,7 @@ bool GifWindow::Load(const QString& file) {
 void GifWindow::MakeStrip() {
   JobRunner& jobs = bench_.Jobs;
   if (gif_.empty()) {
-    bench_.Messages.Show(Gbk("请先选择一个GIF文件(第一步)"));
+    bench_.Messages.Show(ToGbk(tr("请先选择一个GIF文件(第一步)")));
     return;
   }
   if (making_ || jobs.Busy()) return;
@@ -156,7 +156,7 @@ void GifWindow::MakeStrip() {
                            "JPG");
         self->Strip->setPixmap(shown.scaled(self->Strip->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         self->Strip->setAccessibleDescription(
-            QString("%1 帧, %2 x %3").arg(made->Frames).arg(made->Strip.Width).arg(made->Strip.Height));
+            tr("%1 帧, %2 x %3").arg(made->Frames).arg(made->Strip.Width).arg(made->Strip.Height));
         self->UpdateButtons();
         emit self->StripMade();
       });
@@ -168,7 +168,7 @@ std::filesystem::path GifWindow::Target() const { return GifStripTarget(bench_.g
 
 void GifWindow::SaveStrip() {
   if (jpeg_.empty()) {
-    bench_.Messages.Show(Gbk("请先转换(第二步)"));
+    bench_.Messages.Show(ToGbk(tr("请先转换(第二步)")));
     return;
   }
   const std::filesystem::path target = Target();

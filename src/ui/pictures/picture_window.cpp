@@ -40,7 +40,7 @@ QImage ImageOf(const Bitmap& bitmap) {
 PictureWindow::PictureWindow(Workbench& bench, PictureLibraryKind kind, QWidget* parent) : QWidget(parent), bench_(bench), kind_(kind) {
   const bool project = kind == PictureLibraryKind::Project;
   setObjectName(project ? "Tpicform" : "Tsdpicform");
-  setWindowTitle(project ? "图形编辑" : "SD卡图像文件生成界面");
+  setWindowTitle(project ? tr("图形编辑") : tr("SD卡图像文件生成界面"));
   setAcceptDrops(true);
   if (!project) {
     std::error_code ec;
@@ -51,24 +51,24 @@ PictureWindow::PictureWindow(Workbench& bench, PictureLibraryKind kind, QWidget*
 
   auto* column = new QVBoxLayout(this);
   if (!project) {
-    column->addWidget(Heading("SD卡图像文件生成界面", this, WindowHeadingScale));
+    column->addWidget(Heading(tr("SD卡图像文件生成界面"), this, WindowHeadingScale));
   }
   // Step one: the folder.
   auto* first = new QHBoxLayout;
-  first->addWidget(new QLabel("第一步:", this));
-  OpenFolder = Button("Button1", "打开目录(&D)", this);
-  Refresh = Button("Button4", project ? "刷新图片(&R)" : "刷新(&R)", this);
+  first->addWidget(new QLabel(tr("第一步:"), this));
+  OpenFolder = Button("Button1", tr("打开目录(&D)"), this);
+  Refresh = Button("Button4", project ? tr("刷新图片(&R)") : tr("刷新(&R)"), this);
   first->addWidget(OpenFolder);
   first->addWidget(Refresh);
-  auto* hint = new QLabel(project ? "将jpg(或gif)图片拷贝到当前目录(或拖到下面的列表中)，然后点击刷新按钮；可以使用鼠标拖拽调整图片顺序；"
-                                  : "将jpg图片拷贝到当前目录(或拖到下面的列表中)，然后点击刷新按钮；可以使用鼠标拖拽调整图片顺序；",
+  auto* hint = new QLabel(project ? tr("将jpg(或gif)图片拷贝到当前目录(或拖到下面的列表中)，然后点击刷新按钮；可以使用鼠标拖拽调整图片顺序；")
+                                  : tr("将jpg图片拷贝到当前目录(或拖到下面的列表中)，然后点击刷新按钮；可以使用鼠标拖拽调整图片顺序；"),
                           this);
   hint->setWordWrap(true);
   first->addWidget(hint, 1);
   column->addLayout(first);
 
   // Step two: the tiles.
-  auto* second = new QGroupBox("第二步：鼠标拖拽调整图片顺序", this);
+  auto* second = new QGroupBox(tr("第二步：鼠标拖拽调整图片顺序"), this);
   auto* secondColumn = new QVBoxLayout(second);
   auto* scroll = new QScrollArea(second);
   scroll->setWidgetResizable(true);
@@ -83,15 +83,15 @@ PictureWindow::PictureWindow(Workbench& bench, PictureLibraryKind kind, QWidget*
 
   // Step three: generation.
   auto* third = new QHBoxLayout;
-  third->addWidget(new QLabel("第三步：生成图片数据", this));
+  third->addWidget(new QLabel(tr("第三步：生成图片数据"), this));
   Progress = new QProgressBar(this);
   Progress->setObjectName("pb1");
   Progress->setRange(0, 100);
   Progress->setValue(0);
   third->addWidget(Progress, 1);
-  Tidy = Button("Button2", "文件名整理(&T)", this);
-  Generate = Button("Button3", "生成(&G)", this);
-  Stop = Button("stop", "停止(&S)", this);
+  Tidy = Button("Button2", tr("文件名整理(&T)"), this);
+  Generate = Button("Button3", tr("生成(&G)"), this);
+  Stop = Button("stop", tr("停止(&S)"), this);
   third->addWidget(Tidy);
   third->addWidget(Generate);
   third->addWidget(Stop);
@@ -130,7 +130,7 @@ void PictureWindow::RefreshList() {
   loading_ = true;
   setProperty("busy", true);  // the screenshots wait for the list
   again_ = false;
-  State->setText("正在读取图片...");
+  State->setText(tr("正在读取图片..."));
   UpdateButtons();
   std::shared_ptr<PictureLibrary> library = MakeLibrary();
   loadedFor_ = bench_.g.ProjectFile;
@@ -165,7 +165,7 @@ void PictureWindow::ShowTiles() {
     tiles.push_back(std::move(shown));
   }
   Tiles->SetTiles(std::move(tiles));
-  State->setText(QString("%1 幅图片, 目录: ").arg(library.Tiles.size()) + FromPath(library.PictureFolder));
+  State->setText(tr("%1 幅图片, 目录: ").arg(library.Tiles.size()) + FromPath(library.PictureFolder));
   UpdateButtons();
 }
 

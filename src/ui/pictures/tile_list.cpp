@@ -24,7 +24,7 @@ QStringList LocalFiles(const QMimeData* mime) {
 
 TileList::TileList(QWidget* parent) : QWidget(parent) {
   setObjectName("bgp");
-  setAccessibleName("图片列表");
+  setAccessibleName(tr("图片列表"));
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -84,11 +84,11 @@ void TileList::paintEvent(QPaintEvent*) {
       p.drawLine(r.topRight() + QPoint(-40, 40), r.bottomLeft() + QPoint(40, -40));
       p.setPen(QColor(160, 20, 20));
       p.drawText(r.adjusted(6, TileSize - 52, -6, -4), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
-                 "无法读取: " + tile.Problem);
+                 tr("无法读取: ") + tile.Problem);
     }
     if (!tile.Thumbnail.isNull() && !tile.Problem.isEmpty()) {
       p.setPen(QColor(200, 120, 0));
-      p.drawText(r.adjusted(4, 0, -4, -4), Qt::AlignRight | Qt::AlignBottom, "已损坏");
+      p.drawText(r.adjusted(4, 0, -4, -4), Qt::AlignRight | Qt::AlignBottom, tr("已损坏"));
     }
     // The caption on a light band so that it reads on any picture.
     const QRect band(r.x(), r.y(), r.width(), fontMetrics().height() + 2);
@@ -170,9 +170,9 @@ void TileList::SetCurrent(int index) {
 }
 
 void TileList::Describe() {
-  QString text = QString("%1 幅图片").arg(Count());
-  if (current_ >= 0 && current_ < Count()) text += ", 当前: " + tiles_[static_cast<size_t>(current_)].Caption;
-  text += "; Ctrl+方向键移动当前图片";
+  QString text = tr("%1 幅图片").arg(Count());
+  if (current_ >= 0 && current_ < Count()) text += tr(", 当前: ") + tiles_[static_cast<size_t>(current_)].Caption;
+  text += tr("; Ctrl+方向键移动当前图片");
   setAccessibleDescription(text);
 }
 

@@ -14,18 +14,18 @@
 namespace panelcraft::ui {
 
 ParameterEditor::ParameterEditor(Workbench& bench, QWidget* parent) : QWidget(parent), bench_(bench) {
-  setWindowTitle("工程文件参数编辑");
+  setWindowTitle(tr("工程文件参数编辑"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Heading("工程文件参数编辑", this));
+  layout->addWidget(Heading(tr("工程文件参数编辑"), this));
   Grid = new QTableWidget(2, 2, this);
   Grid->setObjectName("ve");
-  Grid->setAccessibleName("工程文件参数");
-  Grid->setHorizontalHeaderLabels({"参数名", "参数值"});
+  Grid->setAccessibleName(tr("工程文件参数"));
+  Grid->setHorizontalHeaderLabels({tr("参数名"), tr("参数值")});
   Grid->verticalHeader()->hide();
   Grid->horizontalHeader()->setStretchLastSection(true);
   Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   for (int row = 0; row < 2; ++row) {
-    auto* name = new QTableWidgetItem(row == 0 ? "工程名称" : "串口波特率");
+    auto* name = new QTableWidgetItem(row == 0 ? tr("工程名称") : tr("串口波特率"));
     name->setFlags(Qt::ItemIsEnabled);
     Grid->setItem(row, 0, name);
     Grid->setItem(row, 1, new QTableWidgetItem);
@@ -33,7 +33,7 @@ ParameterEditor::ParameterEditor(Workbench& bench, QWidget* parent) : QWidget(pa
   Grid->setMaximumWidth(520);
   Grid->setMaximumHeight(Grid->verticalHeader()->length() + Grid->horizontalHeader()->height() + 4);
   layout->addWidget(Grid);
-  auto* save = new QPushButton("保存", this);
+  auto* save = new QPushButton(tr("保存"), this);
   save->setObjectName("Button1");
   connect(save, &QPushButton::clicked, this, [this] { Save(); });
   layout->addWidget(save, 0, Qt::AlignLeft);

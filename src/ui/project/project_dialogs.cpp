@@ -1,5 +1,6 @@
 #include "ui/project/project_dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ namespace panelcraft::ui {
 
 namespace {
 
-const QString kFilter = QStringLiteral("LMX数据文件 (*.lmx)");
+QString ProjectFilter() { return QCoreApplication::translate("ProjectFiles", "LMX数据文件 (*.lmx)"); }
 
 QString StartFolder(const QString& suggested) {
   const QFileInfo info(suggested);
@@ -25,16 +26,16 @@ QString StartFolder(const QString& suggested) {
 
 QString AskForFile(QWidget* parent, FileChoice choice, const QString& suggested) {
   QFileDialog dialog(parent);
-  dialog.setNameFilter(kFilter);
+  dialog.setNameFilter(ProjectFilter());
   dialog.setDirectory(StartFolder(suggested));
   if (choice == FileChoice::SaveProjectAs) {
     // A typed name keeps its form: no extension is added.
-    dialog.setWindowTitle("工程另存为");
+    dialog.setWindowTitle(QCoreApplication::translate("ProjectFiles", "工程另存为"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!suggested.isEmpty()) dialog.selectFile(QFileInfo(suggested).fileName());
   } else {
-    dialog.setWindowTitle("选择一个工程数据文件");
+    dialog.setWindowTitle(QCoreApplication::translate("ProjectFiles", "选择一个工程数据文件"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix("lmx");
     // The new project's file need not exist yet.
@@ -47,7 +48,7 @@ QString AskForFile(QWidget* parent, FileChoice choice, const QString& suggested)
 
 NewProjectDialog::NewProjectDialog(Workbench& bench, QWidget* parent) : QDialog(parent), bench_(bench) {
   setObjectName("Tnewprjform");
-  setWindowTitle("创建一个新的工程文件");
+  setWindowTitle(tr("创建一个新的工程文件"));
   setModal(true);
   auto* form = new QFormLayout(this);
   Name = new QLineEdit(this);
@@ -57,13 +58,13 @@ NewProjectDialog::NewProjectDialog(Workbench& bench, QWidget* parent) : QDialog(
   File->setMinimumWidth(360);
   auto* browse = new QPushButton("...", this);
   browse->setObjectName("Button1");
-  browse->setAccessibleName("选择工程文件");
+  browse->setAccessibleName(tr("选择工程文件"));
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(File, 1);
   fileRow->addWidget(browse);
-  form->addRow("工程名称:", Name);
-  form->addRow("工程文件:", fileRow);
-  auto* create = new QPushButton("创建", this);
+  form->addRow(tr("工程名称:"), Name);
+  form->addRow(tr("工程文件:"), fileRow);
+  auto* create = new QPushButton(tr("创建"), this);
   create->setObjectName("Button2");
   create->setDefault(true);
   form->addRow(QString(), create);

@@ -20,10 +20,10 @@ namespace panelcraft::ui {
 namespace {
 
 const char* const kNotes[] = {
-    "1、SD卡（TF）在Lumetra中使用的是物理扇区读取，因此插到电脑，电脑会提示“没有被格式化，是否立即格式化”，请忽略即可！",
-    "2、为了避免错选其他盘符导致的数据丢失，请在操作SD卡时，拔下其他所有的USB存储设备，包含移动硬盘、U盘、存储卡等！",
-    "3、市面上的TF卡以及读卡器质量参次不齐，请选用正品设备，否则会出现各种意想不到的错误！",
-    "4、TF卡支持范围是128M ~ 8G",
+    QT_TRANSLATE_NOOP("panelcraft::ui::SdIoWindow", "1、SD卡（TF）在Lumetra中使用的是物理扇区读取，因此插到电脑，电脑会提示“没有被格式化，是否立即格式化”，请忽略即可！"),
+    QT_TRANSLATE_NOOP("panelcraft::ui::SdIoWindow", "2、为了避免错选其他盘符导致的数据丢失，请在操作SD卡时，拔下其他所有的USB存储设备，包含移动硬盘、U盘、存储卡等！"),
+    QT_TRANSLATE_NOOP("panelcraft::ui::SdIoWindow", "3、市面上的TF卡以及读卡器质量参次不齐，请选用正品设备，否则会出现各种意想不到的错误！"),
+    QT_TRANSLATE_NOOP("panelcraft::ui::SdIoWindow", "4、TF卡支持范围是128M ~ 8G"),
 };
 
 QLabel* Mark(int n, QWidget* parent) {
@@ -31,7 +31,7 @@ QLabel* Mark(int n, QWidget* parent) {
   mark->setObjectName(QString("ok%1").arg(n));
   mark->setMinimumWidth(mark->fontMetrics().horizontalAdvance("OK") * 2);
   mark->setStyleSheet("color: #1a7f37; font-weight: bold;");
-  mark->setAccessibleName(QString("第%1步完成").arg(n));
+  mark->setAccessibleName(SdIoWindow::tr("第%1步完成").arg(n));
   return mark;
 }
 
@@ -55,7 +55,7 @@ SdIoWindow::SdIoWindow(Workbench& bench, DriveNotices& drives, std::unique_ptr<D
       access_(access ? *access : *ownAccess_),
       wizard_(table_, access_) {
   setObjectName("Tsdioform");
-  setWindowTitle("SD(TF)卡工具");
+  setWindowTitle(tr("SD(TF)卡工具"));
   Build();
   wizard_.Changed = [this] { Show(); };
   wizard_.Logged = [this](const std::string& line) { Log(LogText(line)); };
@@ -70,18 +70,18 @@ SdIoWindow::SdIoWindow(Workbench& bench, DriveNotices& drives, std::unique_ptr<D
 
 void SdIoWindow::Build() {
   auto* column = new QVBoxLayout(this);
-  auto* heading = Heading("SD(TF)卡工具", this, WindowHeadingScale);
+  auto* heading = Heading(tr("SD(TF)卡工具"), this, WindowHeadingScale);
   column->addWidget(heading);
   auto* row = new QHBoxLayout;
   row->addWidget(BuildSteps(), 3);
   row->addWidget(BuildSide(), 2);
   column->addLayout(row, 1);
 
-  auto* notes = new QGroupBox("说明:", this);
+  auto* notes = new QGroupBox(tr("说明:"), this);
   notes->setObjectName("notes");
   auto* noteColumn = new QVBoxLayout(notes);
   for (const char* note : kNotes) {
-    auto* line = new QLabel(QString::fromUtf8(note), notes);
+    auto* line = new QLabel(tr(note), notes);
     line->setWordWrap(true);
     noteColumn->addWidget(line);
   }
@@ -92,10 +92,10 @@ QWidget* SdIoWindow::BuildSteps() {
   auto* steps = new QWidget(this);
   auto* column = new QVBoxLayout(steps);
   column->setContentsMargins(0, 0, 0, 0);
-  const char* captions[] = {"第一步：开始", "第二步：插卡识别", "第三步：检测是否格式化", "第四步：数据写入"};
-  StartButton = Button("Button1", "开始", steps);
-  FormatButton = Button("Button3", "格式化", steps);
-  WriteButton = Button("Button4", "数据写入", steps);
+  const QString captions[] = {tr("第一步：开始"), tr("第二步：插卡识别"), tr("第三步：检测是否格式化"), tr("第四步：数据写入")};
+  StartButton = Button("Button1", tr("开始"), steps);
+  FormatButton = Button("Button3", tr("格式化"), steps);
+  WriteButton = Button("Button4", tr("数据写入"), steps);
   QPushButton* buttons[] = {StartButton, nullptr, FormatButton, WriteButton};
   for (int i = 0; i < 4; ++i) {
     auto* group = new QGroupBox(captions[i], steps);
@@ -117,7 +117,7 @@ QWidget* SdIoWindow::BuildSteps() {
     grid->setColumnStretch(0, 1);
     column->addWidget(group);
   }
-  Texts[0]->setText("请拔下所有USB存储设备，包含Lumetra的TF卡，然后点击开始按钮");
+  Texts[0]->setText(tr("请拔下所有USB存储设备，包含Lumetra的TF卡，然后点击开始按钮"));
   Progress = new QProgressBar(steps);
   Progress->setObjectName("pb1");
   Progress->setRange(0, 100);
@@ -135,12 +135,12 @@ QWidget* SdIoWindow::BuildSide() {
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
   Memo1->setPlainText("Memo1");
-  Memo1->setAccessibleName("日志");
+  Memo1->setAccessibleName(tr("日志"));
   column->addWidget(Memo1, 1);
-  auto* settings = new QGroupBox("系统设置:", side);
+  auto* settings = new QGroupBox(tr("系统设置:"), side);
   settings->setObjectName("settings");
   auto* settingsColumn = new QVBoxLayout(settings);
-  Cb1 = new QCheckBox("将rom数据写入TF卡以进行离线升级", settings);
+  Cb1 = new QCheckBox(tr("将rom数据写入TF卡以进行离线升级"), settings);
   Cb1->setObjectName("cb1");
   settingsColumn->addWidget(Cb1);
   column->addWidget(settings);

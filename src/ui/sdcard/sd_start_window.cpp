@@ -17,18 +17,18 @@ namespace panelcraft::ui {
 
 SdStartWindow::SdStartWindow(Workbench& bench, QWidget* parent) : QWidget(parent), bench_(bench) {
   setObjectName("Tsdstartform");
-  setWindowTitle("SD(TF)卡工具");
+  setWindowTitle(tr("SD(TF)卡工具"));
   auto* column = new QVBoxLayout(this);
-  auto* heading = Heading("SD(TF)卡工具", this, WindowHeadingScale);
+  auto* heading = Heading(tr("SD(TF)卡工具"), this, WindowHeadingScale);
   column->addWidget(heading);
 
   auto* tools = new QGroupBox(this);
   auto* toolColumn = new QVBoxLayout(tools);
-  Pictures = new QPushButton("生成SD卡所需要的图片信息", tools);
+  Pictures = new QPushButton(tr("生成SD卡所需要的图片信息"), tools);
   Pictures->setObjectName("Button1");
-  Rom = new QPushButton("生成SD卡Flush升级数据", tools);
+  Rom = new QPushButton(tr("生成SD卡Flush升级数据"), tools);
   Rom->setObjectName("Button3");
-  Writer = new QPushButton("初始化SD卡及数据写入", tools);
+  Writer = new QPushButton(tr("初始化SD卡及数据写入"), tools);
   Writer->setObjectName("Button2");
   for (QPushButton* b : {Pictures, Rom, Writer}) {
     b->setMinimumHeight(36);
@@ -43,13 +43,13 @@ SdStartWindow::SdStartWindow(Workbench& bench, QWidget* parent) : QWidget(parent
   PictureState->setObjectName("picstate");
   RomState = new QLabel(tools);
   RomState->setObjectName("romstate");
-  states->addRow("图片数据:", PictureState);
-  states->addRow("升级数据:", RomState);
+  states->addRow(tr("图片数据:"), PictureState);
+  states->addRow(tr("升级数据:"), RomState);
   toolColumn->addLayout(states);
   tools->setMaximumWidth(520);
   column->addWidget(tools);
   auto* note = new QLabel(
-      "说明: SD(TF)卡工具属于工具,因此此项工具所产生的数据和工程文件无关,也就是说工程文件不包含SD卡数据,请单独备份!", this);
+      tr("说明: SD(TF)卡工具属于工具,因此此项工具所产生的数据和工程文件无关,也就是说工程文件不包含SD卡数据,请单独备份!"), this);
   note->setWordWrap(true);
   note->setMaximumWidth(520);
   column->addWidget(note);
