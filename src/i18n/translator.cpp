@@ -5,6 +5,7 @@
 #include <QTranslator>
 #include <atomic>
 #include <filesystem>
+#include <vector>
 
 #include "base/home.h"
 #include "base/msg.h"
@@ -14,6 +15,8 @@ namespace panelcraft::i18n {
 namespace {
 
 std::atomic<Language> installed{Language::Chinese};
+// The translators installed here, removed when another language is installed.
+std::vector<QTranslator*> ours;
 
 std::string Lookup(const char* context, const char* source) {
   const QString translated = QCoreApplication::translate(context, source);
@@ -24,9 +27,21 @@ std::string Lookup(const char* context, const char* source) {
 }
 
 bool Install(QTranslator* translator, bool loaded) {
-  if (loaded && QCoreApplication::installTranslator(translator)) return true;
+  if (loaded && QCoreApplication::installTranslator(translator)) {
+    ours.push_back(translator);
+    return true;
+  }
   delete translator;
   return false;
+}
+
+void RemoveOurs() {
+  for (QTranslator* translator : ours) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+  ours.clear();
+  Msg::Install(nullptr);
 }
 
 }  // namespace
@@ -46,6 +61,7 @@ bool InstallQtTranslations(QCoreApplication& app, const QLocale& locale) {
 Language InstalledLanguage() { return installed.load(); }
 
 bool InstallLanguage(QCoreApplication& app, Language language) {
+  RemoveOurs();
   installed.store(language);
   if (language == Language::Chinese)
     return InstallQtTranslations(app, QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));

@@ -5,8 +5,8 @@
 // translations (Debian's qt6-translations-l10n) for the standard buttons and
 // dialogs.
 //
-// Threading: call once on the main thread, after the application object is
-// made and before any other thread starts.
+// Threading: call on the main thread, after the application object is made
+// and while no other thread looks texts up (at start-up).
 #pragma once
 
 #include <QLocale>
@@ -18,9 +18,10 @@ class QCoreApplication;
 
 namespace panelcraft::i18n {
 
-// Installs everything the language needs on the application. Chinese, the
-// program's own language, needs only Qt's Chinese texts. False when a
-// translation is missing (its texts then stay as they are).
+// Installs everything the language needs on the application, in place of
+// what an earlier call installed. Chinese, the program's own language, needs
+// only Qt's Chinese texts. False when a translation is missing (its texts
+// then stay as they are). Windows built before keep their texts.
 bool InstallLanguage(QCoreApplication& app, Language language);
 
 // The language InstallLanguage installed last (Chinese before any).

@@ -4,6 +4,7 @@
 // offline design and the flow panel, save, close and reopen, the parameter
 // editor's baud check, and navigation with the back button.
 #include <QAction>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QComboBox>
@@ -102,6 +103,7 @@ class MainWindowTest : public QObject {
     Start();
   }
   void cleanup() {
+    if (i18n::InstalledLanguage() != Language::Chinese) (void)i18n::InstallLanguage(*qApp, Language::Chinese);
     if (w_) Stop();
     dir_.reset();
   }
@@ -385,6 +387,39 @@ class MainWindowTest : public QObject {
       QVERIFY2(!text.contains(QRegularExpression("[A-Za-z]{2}")), qPrintable(text));
     }
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QRegularExpression("\\(&.\\)|&")), QString("是"));
+  }
+
+  // The interface in English: menus, a message box and a log line change;
+  // what a page holds, what the console sends and what the catalogue inserts
+  // do not.
+  void theInterfaceInEnglish() {
+    QVERIFY(i18n::InstallLanguage(*qApp, Language::English));
+    Stop();
+    Start();  // windows take the language they are built in
+    QCOMPARE(w_->menuBar()->actions().value(0)->text(), QString("&File"));
+    QCOMPARE(Item("newprj")->text(), QString("New Project"));
+    NewProject("", dir_->filePath("a.lmx"));
+    QCOMPARE(shown_.value(0), QString("Project name is empty"));
+    w_->Start()->OpenDemo("DEMOB.lmx");
+    QTRY_VERIFY_WITH_TIMEOUT(g_->ProjectOpen(), 10000);
+    QVERIFY(w_->Start()->DemoLog->toPlainText().startsWith("You selected:DEMOB.lmx"));
+    const std::string englishPage = g_->Store.Get("pgcn0");
+    QCOMPARE(w_->Bench().Console.EditorText, Gbk("DS12(0,0,'串口命令发送区，可以在此书写LMX命令，发送到屏',15);"));
+    QCOMPARE(g_->Cmd.DefaultStatement("LABL"), Gbk("LABL(24,20,10,200,'24点阵汉字居中',15,1)"));
+    QVERIFY(!FromGbk(g_->Cmd.SyntaxLine("LABL")).contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]")));
+
+    // The language item keeps the choice for the next start.
+    Item("zh")->trigger();
+    QCOMPARE(shown_.last(), QString("The interface language changes the next time the program starts."));
+    QCOMPARE(LanguageSetting(ToPath(dir_->path())), std::optional(Language::Chinese));
+
+    // In Chinese the same demonstration holds the same page.
+    QVERIFY(i18n::InstallLanguage(*qApp, Language::Chinese));
+    Stop();
+    Start();
+    QCOMPARE(w_->menuBar()->actions().value(0)->text(), QString("文件(&F)"));
+    QCOMPARE(g_->Store.Get("pgcn0"), englishPage);
+    QCOMPARE(FromGbk(g_->Cmd.SyntaxLine("LABL")), QString("显示标签:LABL(m,x1,y1,x2,str,c,ali);"));
   }
 
   void theWorkspaceSurvivesTheEndOfTheProgram() {
