@@ -1513,7 +1513,7 @@ The port does not exist or is in use</translation>
     </message>
     <message>
         <source>连接后，不强制使用115200，常用于透传等只允许低速通讯的情况</source>
-        <translation>Don&apos;t force 115200 after connecting; for pass-through links and other cases that only allow low speeds</translation>
+        <translation>Keep the rate after connecting (no switch to 115200)</translation>
     </message>
     <message>
         <source>错误检测(&amp;E)</source>
@@ -2694,15 +2694,15 @@ Firmware version: V%5</translation>
     </message>
     <message>
         <source>上传24~64点阵小字库</source>
-        <translation>Upload 24~64-Dot Small Fonts</translation>
+        <translation>Upload Small Fonts</translation>
     </message>
     <message>
         <source>上传页面信息</source>
-        <translation>Upload Page Data</translation>
+        <translation>Upload Pages</translation>
     </message>
     <message>
         <source>上传图形信息</source>
-        <translation>Upload Picture Data</translation>
+        <translation>Upload Pictures</translation>
     </message>
     <message>
         <source>强制覆盖(&amp;F)</source>

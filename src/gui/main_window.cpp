@@ -374,6 +374,8 @@ bool MainWindow::SaveFlowScreenshot(const QString& dir) {
   const int width = g.Rom.ScreenWidth, height = g.Rom.ScreenHeight, memory = g.Rom.MemorySize;
   ApplyOfflineDesign(g, "480X272", 1);
   nav.ShowChild("start");
+  // The strip's texts changed: their layout runs before the picture is taken.
+  QCoreApplication::processEvents();
   const bool ok = grab().save(QDir(dir).filePath("start-flow.png"));
   g.LinkState = link;
   g.Rom.ScreenWidth = width;

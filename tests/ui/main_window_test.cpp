@@ -4,6 +4,7 @@
 // offline design and the flow panel, save, close and reopen, the parameter
 // editor's baud check, and navigation with the back button.
 #include <QAction>
+#include <QAbstractButton>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcessEnvironment>
@@ -19,6 +20,7 @@
 #include <optional>
 
 #include "app/global.h"
+#include "app/main_state.h"
 #include "gui/flow_chart.h"
 #include "gui/main_window.h"
 #include "ui/project/project_dialogs.h"
@@ -420,6 +422,43 @@ class MainWindowTest : public QObject {
     QCOMPARE(w_->menuBar()->actions().value(0)->text(), QString("文件(&F)"));
     QCOMPARE(g_->Store.Get("pgcn0"), englishPage);
     QCOMPARE(FromGbk(g_->Cmd.SyntaxLine("LABL")), QString("显示标签:LABL(m,x1,y1,x2,str,c,ali);"));
+  }
+
+  // Every window at 1024 x 720, in both languages: no caption, label or
+  // button is cut (its text needs no more room than it has) and the main
+  // window keeps that size.
+  void nothingIsClipped_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("Chinese") << static_cast<int>(Language::Chinese);
+    QTest::newRow("English") << static_cast<int>(Language::English);
+  }
+  void nothingIsClipped() {
+    QFETCH(int, language);
+    QVERIFY(i18n::InstallLanguage(*qApp, static_cast<Language>(language)));
+    Stop();
+    Start();
+    NewProject("Clip", dir_->filePath("clip.lmx"));
+    ApplyOfflineDesign(*g_, "480X272", 1);
+    w_->resize(1024, 720);
+    QStringList cut;
+    for (const std::string_view name : kChildNames) {
+      w_->Bench().Nav.ShowChild(std::string(name));
+      QApplication::processEvents();
+      if (w_->width() > 1024 || w_->height() > 720)
+        cut << QString("%1: the window grew to %2 x %3").arg(name.data()).arg(w_->width()).arg(w_->height());
+      for (QWidget* widget : w_->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) continue;
+        auto* label = qobject_cast<QLabel*>(widget);
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if ((!label || label->wordWrap() || label->text().isEmpty()) && (!button || button->text().isEmpty())) continue;
+        if (widget->sizeHint().width() > widget->width() + 1)
+          cut << QString("%1: \"%2\" needs %3, has %4")
+                     .arg(name.data(), label ? label->text() : button->text())
+                     .arg(widget->sizeHint().width())
+                     .arg(widget->width());
+      }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
   }
 
   void theWorkspaceSurvivesTheEndOfTheProgram() {

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -167,7 +168,9 @@ QWidget* ConsoleWindow::BuildEditor() {
 
 QWidget* ConsoleWindow::BuildTools(QWidget* parent) {
   auto* group = new QGroupBox(tr("常用工具:"), parent);
-  auto* row = new QHBoxLayout(group);
+  // Two rows: the captions are longer in some languages than one row holds.
+  auto* grid = new QGridLayout(group);
+  constexpr int kColumns = 5;
   struct Tool {
     QString hint;
     QStyle::StandardPixmap icon;
@@ -192,10 +195,10 @@ QWidget* ConsoleWindow::BuildTools(QWidget* parent) {
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setToolTip(tools[i].hint);
     button->setAccessibleName(tools[i].hint);
-    row->addWidget(button);
+    grid->addWidget(button, static_cast<int>(i) / kColumns, static_cast<int>(i) % kColumns);
     Tools.push_back(button);
   }
-  row->addStretch();
+  grid->setColumnStretch(kColumns, 1);
   connect(Tools[0], &QToolButton::clicked, this, [this] { ImportOldPages(); });
   for (int t = static_cast<int>(PageConsole::Tool::ClearScreen); t <= static_cast<int>(PageConsole::Tool::Terminal);
        ++t)
