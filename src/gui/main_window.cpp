@@ -160,6 +160,9 @@ void MainWindow::BuildMenus() {
   AddItem(file, "saveprj", "工程文件存盘", [this] { bench_->SaveProject(); }, QKeySequence("Ctrl+S"));
   AddItem(file, "saveasprj", "另存工程文件", [this] { bench_->SaveProjectAs(); });
   file->addSeparator();
+  AddItem(file, "exportprj", tr("导出工程到文件夹(文本文件)"), [this] { bench_->ExportProject(); });
+  AddItem(file, "importprj", tr("从文件夹导入工程"), [this] { bench_->ImportProject(); });
+  file->addSeparator();
   AddItem(file, "exit", "退出", [this] { close(); });
 
   QMenu* link = menuBar()->addMenu("连接(&L)");
@@ -257,7 +260,7 @@ void MainWindow::ApplyMenus(const MenuState& m) {
   const std::pair<const char*, bool> items[] = {
       {"start", m.Start},          {"newprj", m.NewProject},       {"loadprj", m.OpenProject},
       {"closeprj", m.CloseProject}, {"saveprj", m.SaveProject},    {"saveasprj", m.SaveProjectAs},
-      {"exit", m.Exit},            {"c1", m.Connect},              {"c2", m.Console},
+      {"exportprj", m.ExportProject}, {"importprj", m.ImportProject}, {"exit", m.Exit},            {"c1", m.Connect},              {"c2", m.Console},
       {"c3", m.Upload},            {"p1", m.Parameters},           {"p2", m.Fonts},
       {"p3", m.Pictures},          {"p4", m.Pages},                {"p5", m.Designer}};
   for (const auto& [name, on] : items) actions_.at(name)->setEnabled(on);

@@ -72,6 +72,25 @@ void Workbench::SaveProjectAs() {
   (void)panelcraft::SaveProjectAs(g, ToPath(path));
 }
 
+void Workbench::ExportProject() {
+  const std::filesystem::path file = g.ProjectFile;
+  const QString folder = ChooseFile(FileChoice::ExportFolder, FromPath(file.parent_path() / file.stem()));
+  if (folder.isEmpty()) return;
+  if (ExportProjectFolder(g, ToPath(folder), false)) Messages.Show(ToGbk(tr("工程已导出到文件夹: %1").arg(folder)));
+}
+
+void Workbench::ImportProject() {
+  const QString folder = ChooseFile(FileChoice::ImportFolder, {});
+  if (folder.isEmpty()) return;
+  ImportProjectFolder(folder);
+}
+
+void Workbench::ImportProjectFolder(const QString& folder) {
+  const std::filesystem::path dir = ToPath(folder);
+  (void)panelcraft::ImportProjectFolder(g, dir, ImportedProjectFile(dir));
+  ShowStartPage();
+}
+
 void Workbench::CloseProject() {
   (void)panelcraft::CloseProject(g);
   ShowStartPage();
