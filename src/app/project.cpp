@@ -1,9 +1,9 @@
 #include "app/project.h"
 
 #include "app/global.h"
+#include "app/project_text.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "app/project_text.h"
 #include "store/project_archive.h"
 
 namespace panelcraft {

@@ -3,15 +3,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "app/project_text_layout.h"
 #include "app/text_form.h"
 #include "base/files.h"
-#include "base/text.h"
 #include "pages/page_console.h"
 #include "pages/page_list.h"
 #include "pages/statement_lines.h"
@@ -124,16 +124,10 @@ Status WriteStore(const THashTable& store, const fs::path& out) {
     if (Status written = WriteText(out / kPagesFolder / PageFileName(n), *text); !written) return written;
     inPageFile[*nameAt] = inPageFile[*contentAt] = true;
   }
-  std::vector<size_t> order(store.Count());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return store.Keys[a] < store.Keys[b]; });
-  std::string entries;
-  for (const size_t i : order) {
-    if (inPageFile[i] || store.Keys[i] == kKeyProjectFile) continue;
-    if (!entries.empty()) entries += "\n";
-    entries += EntryLine(store.Keys[i], store.Values[i]) + "\n";
-  }
-  return WriteText(out / kEntriesFile, entries);
+  std::vector<std::string> lines;
+  for (const size_t i : OrderByKey(store))
+    if (!inPageFile[i] && store.Keys[i] != kKeyProjectFile) lines.push_back(EntryLine(store.Keys[i], store.Values[i]));
+  return WriteText(out / kEntriesFile, EntriesFileText(lines));
 }
 
 // Writes a workspace file (`relative` to "temp") where it goes in the

@@ -3,8 +3,6 @@
 // workspace.
 #include <algorithm>
 #include <map>
-#include <numeric>
-#include <set>
 #include <vector>
 
 #include "app/project_text.h"
@@ -39,10 +37,10 @@ Status Hostile(const fs::path& file, std::string_view reason) {
 // What the folder holds, by kind. Paths are in the folder; targets are
 // relative to the home ("temp/...").
 struct Plan {
-  fs::path Entries;                      // project.txt
-  std::map<int, fs::path> Pages;         // by page number
-  std::map<fs::path, fs::path> Copies;   // target -> file, copied as they are
-  std::map<fs::path, fs::path> Texts;    // target -> file, input-method texts
+  fs::path Entries;                     // project.txt
+  std::map<int, fs::path> Pages;        // by page number
+  std::map<fs::path, fs::path> Copies;  // target -> file, copied as they are
+  std::map<fs::path, fs::path> Texts;   // target -> file, input-method texts
   uint64_t Bytes = 0;
 };
 
@@ -103,7 +101,9 @@ class Scanner {
     for (const fs::path& part : relative) parts.push_back(part.native());
     const std::string& top = parts.front();
     const fs::path rest = relative.lexically_relative(top);
-    const auto unknown = [&] { return Refused(file, "no part of an exported project (" + std::string(kReadmeFile) + " lists them)"); };
+    const auto unknown = [&] {
+      return Refused(file, "no part of an exported project (" + std::string(kReadmeFile) + " lists them)");
+    };
     const bool isText = parts.size() == 1 || top == kPagesFolder || top == kImeFolder;
     if (isText && size > kTextLimit)
       return Refused(file, "larger than a text of a project can be (" + std::to_string(kTextLimit) + " bytes)");
@@ -116,19 +116,23 @@ class Scanner {
     if (top == kImeFolder && parts.size() == 2 && IsOneOf(kImeTexts, parts[1])) return Target(file, rest, plan_.Texts);
     if (top == kGeneratedFolder && parts.size() == 2 && IsOneOf(kGeneratedFiles, parts[1]))
       return Target(file, rest, plan_.Copies);
-    if (top == kFilesFolder) {
-      const std::string first = rest.begin()->native();
-      const bool single = parts.size() == 2;
-      if (single && IsOneOf(kStoreFiles, first))
-        return Refused(file, "the project store is made from " + std::string(kEntriesFile) + " and " +
-                                 std::string(kPagesFolder) + "/");
-      if (single && IsOneOf(kGeneratedFiles, first))
-        return Refused(file, "generated data belongs in " + std::string(kGeneratedFolder) + "/");
-      if (!single && first == kPicFolder)
-        return Refused(file, "pictures belong in " + std::string(kPicturesFolder) + "/");
-      return Target(file, rest, plan_.Copies);
-    }
+    if (top == kFilesFolder) return TakeOwnFile(file, rest);
     return unknown();
+  }
+
+  // A file of files/: anything that another part of the folder stands for
+  // is refused there.
+  Status TakeOwnFile(const fs::path& file, const fs::path& rest) {
+    const std::string first = rest.begin()->native();
+    const bool single = std::next(rest.begin()) == rest.end();
+    if (single && IsOneOf(kStoreFiles, first))
+      return Refused(file, "the project store is made from " + std::string(kEntriesFile) + " and " +
+                               std::string(kPagesFolder) + "/");
+    if (single && IsOneOf(kGeneratedFiles, first))
+      return Refused(file, "generated data belongs in " + std::string(kGeneratedFolder) + "/");
+    if (!single && first == kPicFolder)
+      return Refused(file, "pictures belong in " + std::string(kPicturesFolder) + "/");
+    return Target(file, rest, plan_.Copies);
   }
 
   Status TakePage(const fs::path& file, const std::string& name) {
@@ -158,68 +162,57 @@ class Scanner {
   Plan plan_;
 };
 
-Result<std::string> ReadText(const fs::path& file) { return LoadFileBytes(file); }
-
 // A text's failure "LINE: reason" with the file in front.
 Status InFile(const fs::path& file, const Status& fault) {
   return Status::Failure(TextFromPath(file) + ":" + fault.Message());
 }
 
-struct Entry {
-  std::string Key, Stored;
-};
-
 // The store from project.txt and pages/, sorted by key as the export
 // writes it (entries of one key keep their order).
 Result<THashTable> ReadStore(const Plan& plan, const fs::path& projectFile) {
-  Result<std::string> text = ReadText(plan.Entries);
+  Result<std::string> text = LoadFileBytes(plan.Entries);
   if (!text) return text.Outcome();
-  std::vector<Entry> entries;
-  THashTable settings;
-  int lineNumber = 0;
-  for (const std::string& line : SplitLines(*text)) {
-    ++lineNumber;
-    std::string_view content = line;
-    if (lineNumber == 1 && content.rfind("\xEF\xBB\xBF", 0) == 0) content.remove_prefix(3);
-    if (content.empty()) continue;
-    Result<EntryText> entry = ParseEntryLine(content, lineNumber);
-    if (!entry) return InFile(plan.Entries, entry.Outcome());
+  Result<std::vector<EntryText>> parsed = ParseEntriesFile(*text);
+  if (!parsed) return InFile(plan.Entries, parsed.Outcome());
+  THashTable store;
+  const auto add = [&](std::string key, std::string stored) {
+    store.Keys.push_back(std::move(key));
+    store.Values.push_back(std::move(stored));
+  };
+  for (EntryText& entry : *parsed) {
     const auto fault = [&](const std::string& reason) {
-      return InFile(plan.Entries, Status::Failure(std::to_string(lineNumber) + ": " + reason));
+      return InFile(plan.Entries, Status::Failure(std::to_string(entry.Line) + ": " + reason));
     };
-    if (entry->Key == kKeyProjectFile)
+    if (entry.Key == kKeyProjectFile)
       return fault("the project file's path is not kept in the folder: the import sets it");
     for (const auto& [n, file] : plan.Pages)
-      if (entry->Key == PageNameKey(n) || entry->Key == PageContentKey(n))
+      if (entry.Key == PageNameKey(n) || entry.Key == PageContentKey(n))
         return fault("page " + std::to_string(n) + " is also in " + TextFromPath(file));
-    settings.Keys.push_back(entry->Key);
-    settings.Values.push_back(entry->Stored);
-    entries.push_back(Entry{std::move(entry->Key), std::move(entry->Stored)});
+    add(std::move(entry.Key), std::move(entry.Stored));
   }
-  const int32_t baud = settings.IntValue(kKeyBaudIndex);
+  const int32_t baud = store.IntValue(kKeyBaudIndex);
   for (const auto& [n, file] : plan.Pages) {
-    Result<std::string> pageText = ReadText(file);
+    Result<std::string> pageText = LoadFileBytes(file);
     if (!pageText) return pageText.Outcome();
     Result<PageText> page = ParsePageFile(*pageText, PageByteLimit(n, baud));
     if (!page) return InFile(file, page.Outcome());
-    entries.push_back(Entry{PageNameKey(n), THashTable::Escape(page->Name)});
-    entries.push_back(Entry{PageContentKey(n), THashTable::Escape(page->Statements)});
+    add(PageNameKey(n), THashTable::Escape(page->Name));
+    add(PageContentKey(n), THashTable::Escape(page->Statements));
   }
-  entries.push_back(Entry{std::string(kKeyProjectFile), StoredPathText(projectFile)});
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
-  THashTable store;
-  for (Entry& entry : entries) {
-    store.Keys.push_back(std::move(entry.Key));
-    store.Values.push_back(std::move(entry.Stored));
+  add(std::string(kKeyProjectFile), StoredPathText(projectFile));
+  THashTable sorted;
+  for (const size_t i : OrderByKey(store)) {
+    sorted.Keys.push_back(std::move(store.Keys[i]));
+    sorted.Values.push_back(std::move(store.Values[i]));
   }
-  return store;
+  return sorted;
 }
 
 // The input-method texts as the workspace keeps them, by target.
 Result<std::map<fs::path, std::string>> ReadTexts(const Plan& plan) {
   std::map<fs::path, std::string> texts;
   for (const auto& [target, file] : plan.Texts) {
-    Result<std::string> text = ReadText(file);
+    Result<std::string> text = LoadFileBytes(file);
     if (!text) return text.Outcome();
     Result<std::string> bytes = CrLfText(*text);
     if (!bytes) return InFile(file, bytes.Outcome());

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "store/hash_table.h"
 
 namespace panelcraft::project_text {
 
@@ -18,15 +22,15 @@ inline constexpr std::string_view kGeneratedFolder = "generated";
 inline constexpr std::string_view kFilesFolder = "files";
 
 // Everything an export writes at the top of its folder.
-inline constexpr std::array<std::string_view, 7> kParts = {kEntriesFile,    kReadmeFile, kPagesFolder, kPicturesFolder,
-                                                           kImeFolder,      kGeneratedFolder, kFilesFolder};
+inline constexpr std::array<std::string_view, 7> kParts = {
+    kEntriesFile, kReadmeFile, kPagesFolder, kPicturesFolder, kImeFolder, kGeneratedFolder, kFilesFolder};
 
 // The workspace's picture folder, and its files that generated/ holds and
 // that ime/ holds as text.
 inline constexpr std::string_view kPicFolder = "pic";
-inline constexpr std::array<std::string_view, 10> kGeneratedFiles = {
-    "mini.idx", "mini.sbin", "hz16.sbin", "hz24.sbin", "hz32.sbin",
-    "hz48.sbin", "pic.idx",  "pic.sbin",  "rom.bin",   "pymb.bin"};
+inline constexpr std::array<std::string_view, 10> kGeneratedFiles = {"mini.idx",  "mini.sbin", "hz16.sbin", "hz24.sbin",
+                                                                     "hz32.sbin", "hz48.sbin", "pic.idx",   "pic.sbin",
+                                                                     "rom.bin",   "pymb.bin"};
 inline constexpr std::array<std::string_view, 2> kImeTexts = {"srf.ini", "srf.mb"};
 // The store's two files, which project.txt and pages/ stand for.
 inline constexpr std::array<std::string_view, 2> kStoreFiles = {"prj.ini.key", "prj.ini.val"};
@@ -34,6 +38,15 @@ inline constexpr std::array<std::string_view, 2> kStoreFiles = {"prj.ini.key", "
 template <size_t N>
 bool IsOneOf(const std::array<std::string_view, N>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The store's entries in the order the folder keeps them: by key, entries
+// of one key in store order.
+inline std::vector<size_t> OrderByKey(const THashTable& store) {
+  std::vector<size_t> order(store.Count());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return store.Keys[a] < store.Keys[b]; });
+  return order;
 }
 
 // Page n's file name in pages/: three digits and ".txt".

@@ -82,8 +82,7 @@ Result<EntryText> ParseEscaped(std::string_view text, int lineNumber) {
     } else if (i + 1 < text.size() && text[i + 1] == '\\') {
       run += '\\';
       ++i;
-    } else if (i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0 &&
-               HexValue(text[i + 3]) >= 0) {
+    } else if (i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
       if (!flush()) return LineFault(lineNumber, "a character that GBK cannot hold");
       *part += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
       i += 3;
@@ -152,7 +151,30 @@ Result<EntryText> ParseEntryLine(std::string_view line, int lineNumber) {
   if (Status fits = THashTable::CheckKey(entry->Key); !fits) return LineFault(lineNumber, fits.Message());
   if (entry->Stored.find_first_of("\r\n") != std::string::npos)
     return LineFault(lineNumber, "the value holds a line break (the store keeps them as #~@A and #~@B)");
+  entry->Line = lineNumber;
   return entry;
+}
+
+std::string EntriesFileText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += "\n";
+    text += line + "\n";
+  }
+  return text;
+}
+
+Result<std::vector<EntryText>> ParseEntriesFile(std::string_view utf8) {
+  std::vector<EntryText> entries;
+  int lineNumber = 0;
+  for (const std::string& line : SplitLines(WithoutByteOrderMark(utf8))) {
+    ++lineNumber;
+    if (line.empty()) continue;
+    Result<EntryText> entry = ParseEntryLine(line, lineNumber);
+    if (!entry) return entry.Outcome();
+    entries.push_back(std::move(*entry));
+  }
+  return entries;
 }
 
 std::optional<std::string> LfText(std::string_view gbkCrLf) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 
@@ -32,9 +33,17 @@ std::string EntryLine(std::string_view key, std::string_view stored);
 struct EntryText {
   std::string Key;     // GBK
   std::string Stored;  // GBK, as the store keeps it
+  int Line = 0;        // where it stands in its file
 };
 // A line of EntryLine back (the line number goes into a failure's message).
 Result<EntryText> ParseEntryLine(std::string_view line, int lineNumber);
+
+// The file of many entries: their lines (EntryLine) in the order given, an
+// empty line between two, so that changes to different entries never touch
+// neighbouring lines (a line-wise merge takes them both).
+std::string EntriesFileText(const std::vector<std::string>& lines);
+// Its entries back, in file order; empty lines are skipped.
+Result<std::vector<EntryText>> ParseEntriesFile(std::string_view utf8);
 
 // A GBK text with CR LF line ends as UTF-8 with LF line ends; nothing when
 // that would not read back to the same bytes (a lone CR or LF, bytes without

@@ -260,9 +260,10 @@ void MainWindow::ApplyMenus(const MenuState& m) {
   const std::pair<const char*, bool> items[] = {
       {"start", m.Start},          {"newprj", m.NewProject},       {"loadprj", m.OpenProject},
       {"closeprj", m.CloseProject}, {"saveprj", m.SaveProject},    {"saveasprj", m.SaveProjectAs},
-      {"exportprj", m.ExportProject}, {"importprj", m.ImportProject}, {"exit", m.Exit},            {"c1", m.Connect},              {"c2", m.Console},
-      {"c3", m.Upload},            {"p1", m.Parameters},           {"p2", m.Fonts},
-      {"p3", m.Pictures},          {"p4", m.Pages},                {"p5", m.Designer}};
+      {"exportprj", m.ExportProject}, {"importprj", m.ImportProject}, {"exit", m.Exit},
+      {"c1", m.Connect},           {"c2", m.Console},              {"c3", m.Upload},
+      {"p1", m.Parameters},        {"p2", m.Fonts},                {"p3", m.Pictures},
+      {"p4", m.Pages},             {"p5", m.Designer}};
   for (const auto& [name, on] : items) actions_.at(name)->setEnabled(on);
 }
 

@@ -65,7 +65,9 @@ std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 struct Home {
   TempDir dir;
   fs::path Path() const { return dir / "home"; }
-  test::CliResult Run(const std::string& args) { return test::RunCli(dir / "io", "--home " + Quoted(Path()) + " " + args); }
+  test::CliResult Run(const std::string& args) {
+    return test::RunCli(dir / "io", "--home " + Quoted(Path()) + " " + args);
+  }
 };
 
 TEST(ProjectFolderCli, BothDemonstrationProjectsComeBackExactly) {
@@ -100,8 +102,8 @@ void ChangeStatement(Home& home, const fs::path& exported, int n, const std::str
   ASSERT_NE(at, std::string::npos) << from;
   statements.replace(at, from.size(), to);
   WriteFile(home.dir / "page.txt", statements);
-  const test::CliResult r = home.Run("pages store " + std::to_string(n) + " --name '" + text.substr(0, nameEnd) +
-                                     "' " + Quoted(home.dir / "page.txt"));
+  const test::CliResult r = home.Run("pages store " + std::to_string(n) + " --name '" + text.substr(0, nameEnd) + "' " +
+                                     Quoted(home.dir / "page.txt"));
   ASSERT_EQ(r.code, 0) << r.err;
 }
 
