@@ -10,8 +10,8 @@ namespace panelcraft {
 MenuState MenusFor(bool projectOpen, LinkState link) {
   MenuState m;
   if (!projectOpen) link = LinkState::NoDisplay;
-  m.Connect = m.CloseProject = m.SaveProject = m.SaveProjectAs = projectOpen;
-  m.NewProject = m.OpenProject = !projectOpen;
+  m.Connect = m.CloseProject = m.SaveProject = m.SaveProjectAs = m.ExportProject = projectOpen;
+  m.NewProject = m.OpenProject = m.ImportProject = !projectOpen;
   const bool edit = projectOpen && link != LinkState::NoDisplay;
   m.Parameters = m.Fonts = m.Pictures = m.Pages = m.Designer = edit;
   m.Console = link != LinkState::NoDisplay;

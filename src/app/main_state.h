@@ -15,7 +15,7 @@ class Tglobal;
 
 struct MenuState {
   bool Start = true, NewProject = true, OpenProject = true, CloseProject = true, SaveProject = false,
-       SaveProjectAs = false, Exit = true;
+       SaveProjectAs = false, ExportProject = false, ImportProject = true, Exit = true;
   bool Connect = true, Console = false, Upload = false;           // "连接"
   bool Parameters = true, Fonts = true, Pictures = true, Pages = true, Designer = true;  // "编辑"
   bool operator==(const MenuState&) const = default;

@@ -1,6 +1,7 @@
 #include "app/project.h"
 
 #include "app/global.h"
+#include "app/project_text.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "store/project_archive.h"
@@ -46,6 +47,27 @@ Status OpenProject(Tglobal& g, const fs::path& path) {
   g.ReloadWorkspace();
   if (!g.ProjectOpen()) return Status::Failure("cannot take up the workspace of " + TextFromPath(path));
   return Status::Success();
+}
+
+Status ExportProjectFolder(Tglobal& g, const fs::path& dir, bool sourcesOnly) {
+  if (Status saved = SavedWorkspace(g); !saved) return saved;
+  return Shown(g, ProjectFolder(g.Home).Export(g.Store, dir, sourcesOnly));
+}
+
+Status ImportProjectFolder(Tglobal& g, const fs::path& dir, const fs::path& file) {
+  if (Status imported = ProjectFolder(g.Home).Import(dir, file, g.BaseDataFile()); !imported)
+    return Shown(g, std::move(imported));
+  g.ProjectFile = file;
+  g.ReloadWorkspace();
+  if (!g.ProjectOpen()) return Status::Failure("cannot take up the workspace of " + TextFromPath(dir));
+  return Status::Success();
+}
+
+fs::path ImportedProjectFile(const fs::path& dir) {
+  fs::path folder = dir.lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  folder += ".lmx";
+  return folder;
 }
 
 Status PrepareNewProject(Tglobal& g) {

@@ -52,6 +52,19 @@ Status SaveProjectAs(Tglobal& g, const std::filesystem::path& path);
 // deleted. When the confirmed save fails, the project stays open.
 Status CloseProject(Tglobal& g);
 
+// Export: the workspace saved, then the project written into the folder
+// `dir` as text files (ProjectFolder::Export); `sourcesOnly` leaves the
+// generated data out.
+Status ExportProjectFolder(Tglobal& g, const std::filesystem::path& dir, bool sourcesOnly);
+// Import: makes the workspace from the folder `dir` (ProjectFolder::Import)
+// and takes it up as the project of `file`, as OpenProject takes up an
+// archive. A refused folder shows why; the workspace stays untouched and no
+// project is open.
+Status ImportProjectFolder(Tglobal& g, const std::filesystem::path& dir, const std::filesystem::path& file);
+// The project file of an import when none is chosen: the folder's path with
+// ".lmx" added ("/work/panel/" gives "/work/panel.lmx").
+std::filesystem::path ImportedProjectFile(const std::filesystem::path& dir);
+
 // The parameter editor's "保存": name and baud text as typed.
 Status SaveParameters(Tglobal& g, std::string_view name, std::string_view baudText);
 

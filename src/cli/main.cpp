@@ -27,7 +27,7 @@ struct Command {
 const Command kCommands[] = {
     {"project", ProjectCommand,
      "project new NAME [--file PATH] | open PATH | save [--as PATH] | close [--save|--discard] | info |\n"
-     "          set NAME|BAUD TEXT"},
+     "          set NAME|BAUD TEXT | export DIR [--sources-only] | import DIR [--file PATH]"},
     {"store", StoreCommand, "store get KEY | put KEY VALUE | list"},
     {"rom", RomCommand, "rom build [--memory 2|4|8|16] [-o FILE] | info FILE [--memory 2|4|8|16]"},
     {"fonts", FontsCommand,

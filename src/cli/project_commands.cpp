@@ -1,4 +1,4 @@
-// project new|open|save|close|info|set
+// project new|open|save|close|info|set|export|import
 #include <iostream>
 
 #include "app/project.h"
@@ -47,6 +47,26 @@ int Open(Context& c, Args& args) {
   RequireNoProject(c);
   Check(OpenProject(c.g, path));
   c.out << "opened " << Show(c.g.ProjectName) << " (" << c.g.ProjectFile.string() << ")\n";
+  return 0;
+}
+
+int Export(Context& c, Args& args) {
+  const bool sourcesOnly = args.Flag("--sources-only");
+  const fs::path dir = PathArg(args.Next("DIR"));
+  args.Done();
+  RequireProject(c);
+  Check(ExportProjectFolder(c.g, dir, sourcesOnly));
+  c.out << "exported " << Show(c.g.ProjectName) << " to " << dir.string() << "\n";
+  return 0;
+}
+
+int Import(Context& c, Args& args) {
+  const auto file = args.Option("--file");
+  const fs::path dir = PathArg(args.Next("DIR"));
+  args.Done();
+  RequireNoProject(c);
+  Check(ImportProjectFolder(c.g, dir, file ? PathArg(*file) : ImportedProjectFile(dir)));
+  c.out << "imported " << Show(c.g.ProjectName) << " (" << c.g.ProjectFile.string() << ")\n";
   return 0;
 }
 
@@ -124,6 +144,8 @@ int ProjectCommand(Context& c, Args args) {
   if (verb == "close") return Close(c, args);
   if (verb == "info") return Info(c, args);
   if (verb == "set") return Set(c, args);
+  if (verb == "export") return Export(c, args);
+  if (verb == "import") return Import(c, args);
   throw UsageError("unknown project command: " + verb);
 }
 

@@ -164,6 +164,9 @@ void MainWindow::BuildMenus() {
   AddItem(file, "saveprj", tr("工程文件存盘"), [this] { bench_->SaveProject(); }, QKeySequence("Ctrl+S"));
   AddItem(file, "saveasprj", tr("另存工程文件"), [this] { bench_->SaveProjectAs(); });
   file->addSeparator();
+  AddItem(file, "exportprj", tr("导出工程到文件夹(文本文件)"), [this] { bench_->ExportProject(); });
+  AddItem(file, "importprj", tr("从文件夹导入工程"), [this] { bench_->ImportProject(); });
+  file->addSeparator();
   AddItem(file, "exit", tr("退出"), [this] { close(); });
 
   QMenu* link = menuBar()->addMenu(tr("连接(&L)"));
@@ -286,9 +289,10 @@ void MainWindow::ApplyMenus(const MenuState& m) {
   const std::pair<const char*, bool> items[] = {
       {"start", m.Start},          {"newprj", m.NewProject},       {"loadprj", m.OpenProject},
       {"closeprj", m.CloseProject}, {"saveprj", m.SaveProject},    {"saveasprj", m.SaveProjectAs},
-      {"exit", m.Exit},            {"c1", m.Connect},              {"c2", m.Console},
-      {"c3", m.Upload},            {"p1", m.Parameters},           {"p2", m.Fonts},
-      {"p3", m.Pictures},          {"p4", m.Pages},                {"p5", m.Designer}};
+      {"exportprj", m.ExportProject}, {"importprj", m.ImportProject}, {"exit", m.Exit},
+      {"c1", m.Connect},           {"c2", m.Console},              {"c3", m.Upload},
+      {"p1", m.Parameters},        {"p2", m.Fonts},                {"p3", m.Pictures},
+      {"p4", m.Pages},             {"p5", m.Designer}};
   for (const auto& [name, on] : items) actions_.at(name)->setEnabled(on);
 }
 

@@ -156,15 +156,7 @@ Status CheckTotalSize(const std::vector<Entry>& entries, uint64_t maximum, const
                       const fs::path& archive) {
   uint64_t total = 0;
   for (const Entry& entry : entries) total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
-  std::error_code ec;
-  const fs::space_info space = fs::space(home, ec);
-  const bool freeSpaceLimits = !ec && space.available < maximum;
-  const uint64_t limit = freeSpaceLimits ? space.available : maximum;
-  if (total <= limit) return Status::Success();
-  return Status::Failure(FileErrorText("cannot open", archive,
-                                       "its files would take " + std::to_string(total) + " bytes, more than the " +
-                                           std::to_string(limit) +
-                                           (freeSpaceLimits ? " bytes free" : " bytes allowed")));
+  return FitsUnpackRoom(total, maximum, home, archive);
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -209,6 +201,18 @@ Status ExtractEntry(unzFile zip, const Entry& entry, const fs::path& target, con
 }  // namespace
 
 std::string RefusedArchiveText() { return Msg::tr("文件格式不对"); }
+
+Status FitsUnpackRoom(uint64_t total, uint64_t maximum, const fs::path& home, const fs::path& source) {
+  std::error_code ec;
+  const fs::space_info space = fs::space(home, ec);
+  const bool freeSpaceLimits = !ec && space.available < maximum;
+  const uint64_t limit = freeSpaceLimits ? space.available : maximum;
+  if (total <= limit) return Status::Success();
+  return Status::Failure(FileErrorText("cannot open", source,
+                                       "its files would take " + std::to_string(total) + " bytes, more than the " +
+                                           std::to_string(limit) +
+                                           (freeSpaceLimits ? " bytes free" : " bytes allowed")));
+}
 
 Tmakeprjfile::Tmakeprjfile(fs::path home) : home_(std::move(home)) {}
 

@@ -15,6 +15,16 @@
 
 namespace panelcraft {
 
+// The largest total size of the files that a project brings into the
+// workspace, unless a caller sets a smaller one.
+inline constexpr uint64_t kMaxUnpackedBytes = uint64_t{4} << 30;
+
+// Success when files of `total` bytes from `source` fit the workspace: no more
+// than `maximum` and than the free space of `home`; else the reason, naming
+// `source`.
+Status FitsUnpackRoom(uint64_t total, uint64_t maximum, const std::filesystem::path& home,
+                      const std::filesystem::path& source);
+
 class Tmakeprjfile {
  public:
   // `home` is the folder that holds the workspace "temp".
@@ -49,7 +59,7 @@ class Tmakeprjfile {
   std::vector<std::filesystem::path> Files;
 
   // The largest total size of the entries of an archive that Unpack accepts.
-  uint64_t MaxUnpackedBytes = uint64_t{4} << 30;
+  uint64_t MaxUnpackedBytes = kMaxUnpackedBytes;
 
  private:
   bool IsPackTarget(const std::filesystem::path& file) const;

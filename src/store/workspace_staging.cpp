@@ -82,7 +82,11 @@ Status WorkspaceStaging::MergeCurrent(const fs::path& from, const fs::path& to) 
   return Status::Success();
 }
 
-Status WorkspaceStaging::Commit() {
+Status WorkspaceStaging::Commit() { return Swap(true); }
+
+Status WorkspaceStaging::CommitReplacing() { return Swap(false); }
+
+Status WorkspaceStaging::Swap(bool keepCurrent) {
   const fs::path staged = staging_ / "temp";
   const fs::path workspace = home_ / "temp";
   std::error_code ec;
@@ -95,7 +99,8 @@ Status WorkspaceStaging::Commit() {
   }
   if (!fs::is_directory(current))
     return Status::Failure(FileErrorText("cannot unpack into", workspace, "it is not a folder (a symbolic link?)"));
-  if (Status merged = MergeCurrent(workspace, staged); !merged) return merged;
+  if (keepCurrent)
+    if (Status merged = MergeCurrent(workspace, staged); !merged) return merged;
   // Two renames; should the second fail, the first is undone.
   const fs::path replaced = UniqueSibling(home_, "replaced");
   fs::rename(workspace, replaced, ec);

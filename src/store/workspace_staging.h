@@ -28,8 +28,12 @@ class WorkspaceStaging {
   // Merges the rest of the current workspace into the staged copy and swaps
   // the copy in. Nothing staged: the workspace is left alone.
   Status Commit();
+  // Swaps the staged copy in as the whole workspace: nothing of the current
+  // one stays. Nothing staged: the workspace is left alone.
+  Status CommitReplacing();
 
  private:
+  Status Swap(bool keepCurrent);
   Status MergeCurrent(const std::filesystem::path& from, const std::filesystem::path& to);
 
   std::filesystem::path home_;

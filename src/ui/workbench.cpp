@@ -85,6 +85,23 @@ std::shared_ptr<PictureLibrary> Workbench::ProjectPictures() {
 void Workbench::SetProjectPictures(std::shared_ptr<PictureLibrary> library, const std::filesystem::path& project) {
   pictures_ = std::move(library);
   picturesFor_ = project;
+void Workbench::ExportProject() {
+  const std::filesystem::path file = g.ProjectFile;
+  const QString folder = ChooseFile(FileChoice::ExportFolder, FromPath(file.parent_path() / file.stem()));
+  if (folder.isEmpty()) return;
+  if (ExportProjectFolder(g, ToPath(folder), false)) Messages.Show(ToGbk(tr("工程已导出到文件夹: %1").arg(folder)));
+}
+
+void Workbench::ImportProject() {
+  const QString folder = ChooseFile(FileChoice::ImportFolder, {});
+  if (folder.isEmpty()) return;
+  ImportProjectFolder(folder);
+}
+
+void Workbench::ImportProjectFolder(const QString& folder) {
+  const std::filesystem::path dir = ToPath(folder);
+  (void)panelcraft::ImportProjectFolder(g, dir, ImportedProjectFile(dir));
+  ShowStartPage();
 }
 
 void Workbench::CloseProject() {

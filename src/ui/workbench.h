@@ -33,8 +33,8 @@ namespace panelcraft::ui {
 class CCodeDialog;
 class NewProjectDialog;
 
-// Which file a project dialog asks for.
-enum class FileChoice { OpenProject, SaveProjectAs, NewProjectFile };
+// Which file (or folder) a project dialog asks for.
+enum class FileChoice { OpenProject, SaveProjectAs, NewProjectFile, ExportFolder, ImportFolder };
 
 class Workbench : public QObject {
   Q_OBJECT
@@ -90,6 +90,12 @@ class Workbench : public QObject {
   // The picture window hands over each library it loads for `project`.
   void SetProjectPictures(std::shared_ptr<PictureLibrary> library, const std::filesystem::path& project);
 
+  // The project as a folder of text files: export the open one into a
+  // chosen folder, or import one (the project file is the folder's path with
+  // ".lmx"); the status and the start page follow as after OpenProject.
+  void ExportProject();
+  void ImportProject();
+  void ImportProjectFolder(const QString& folder);
   // Asks the shell for the C code generator, with the given input or with
   // its input as it was.
   void ShowCCode(const std::optional<std::string>& input = std::nullopt) { emit CCodeRequested(input); }

@@ -83,6 +83,8 @@ TEST(MainState, MenusInEveryProjectAndLinkState) {
     const MenuState m = MenusFor(c.open, c.link);
     EXPECT_EQ(m.NewProject, c.newOpen);
     EXPECT_EQ(m.OpenProject, c.newOpen);
+    EXPECT_EQ(m.ImportProject, c.newOpen);
+    EXPECT_EQ(m.ExportProject, c.saveClose);
     EXPECT_EQ(m.SaveProject, c.saveClose);
     EXPECT_EQ(m.CloseProject, c.saveClose);
     EXPECT_EQ(m.Connect, c.saveClose);

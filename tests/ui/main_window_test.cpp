@@ -1,7 +1,8 @@
 // The desktop program's main window, start page and project dialogs, driven
 // by object name on the offscreen platform, with the dialogs answered by the
 // test: the start in an empty home, a new project through its dialog, the
-// offline design and the flow panel, save, close and reopen, the parameter
+// offline design and the flow panel, save, close and reopen, export to and
+// import from a folder of text files, the parameter
 // editor's baud check, and navigation with the back button.
 #include <QAction>
 #include <QAbstractButton>
@@ -53,6 +54,7 @@ class MainWindowTest : public QObject {
   QStringList shown_;     // messages, UTF-8
   bool answer_ = false;   // the answer to every question
   QString chosenFile_;    // what the file dialogs "choose"
+  std::optional<FileChoice> asked_;  // what the last file dialog asked for
 
   void Start() {
     messages_ = std::make_unique<QtMessages>();
@@ -62,7 +64,10 @@ class MainWindowTest : public QObject {
     };
     g_ = std::make_unique<Tglobal>(ToPath(dir_->path()), *messages_);
     w_ = std::make_unique<MainWindow>(*g_, *messages_);
-    w_->Bench().ChooseFile = [this](FileChoice, const QString&) { return chosenFile_; };
+    w_->Bench().ChooseFile = [this](FileChoice choice, const QString&) {
+      asked_ = choice;
+      return chosenFile_;
+    };
     g_->Start();
     w_->Bench().ShowStartPage();
     w_->show();
@@ -214,6 +219,48 @@ class MainWindowTest : public QObject {
     QVERIFY(QFile::exists(dir_->filePath("copy")));
     QCOMPARE(FromPath(g_->ProjectFile), dir_->filePath("copy"));
     QCOMPARE(w_->findChild<QLabel*>("gcname")->text(), "Beta(" + dir_->filePath("copy") + ")");
+  }
+
+  void exportAndImportAFolderOfTextFilesThroughTheFileMenu() {
+    QVERIFY(!Item("exportprj")->isEnabled());
+    QVERIFY(Item("importprj")->isEnabled());
+    NewProject("Text", dir_->filePath("t.lmx"));
+    QVERIFY(Item("exportprj")->isEnabled());
+    QVERIFY(!Item("importprj")->isEnabled());
+    g_->Store.Put("page0", Gbk("首页"));
+    g_->Store.Put("pgcn0", "CLS(5);\r\n");
+    const QString folder = dir_->filePath("text");
+    chosenFile_ = folder;
+    Item("exportprj")->trigger();
+    QVERIFY(asked_ == FileChoice::ExportFolder);
+    QCOMPARE(shown_.last(), "工程已导出到文件夹: " + folder);
+    QFile page(folder + "/pages/001.txt");
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(page.readAll()), QString("首页\nCLS(5);\n"));
+
+    answer_ = false;
+    Item("closeprj")->trigger();
+    chosenFile_.clear();
+    Item("importprj")->trigger();  // cancelled
+    QVERIFY(asked_ == FileChoice::ImportFolder);
+    QVERIFY(!g_->ProjectOpen());
+    chosenFile_ = folder;
+    Item("importprj")->trigger();
+    QVERIFY(g_->ProjectOpen());
+    QCOMPARE(g_->Store.Get("pgcn0"), std::string("CLS(5);\r\n"));
+    // Title, menus and start page follow as after an opened archive.
+    QCOMPARE(w_->findChild<QLabel*>("gcname")->text(), "Text(" + folder + ".lmx)");
+    QVERIFY(Item("exportprj")->isEnabled());
+    QCOMPARE(Front(), QString("start"));
+    StartPage* start = w_->Start();
+    QCOMPARE(static_cast<QStackedWidget*>(start->ProjectPanel->parentWidget())->currentWidget(), start->ModePanel);
+
+    // A refused folder says why and opens nothing.
+    Item("closeprj")->trigger();
+    QFile::remove(folder + "/project.txt");
+    Item("importprj")->trigger();
+    QVERIFY(!g_->ProjectOpen());
+    QVERIFY(shown_.last().contains("no project.txt"));
   }
 
   void parameterEditorChecksTheBaudText() {

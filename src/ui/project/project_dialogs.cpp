@@ -28,7 +28,14 @@ QString AskForFile(QWidget* parent, FileChoice choice, const QString& suggested)
   QFileDialog dialog(parent);
   dialog.setNameFilter(ProjectFilter());
   dialog.setDirectory(StartFolder(suggested));
-  if (choice == FileChoice::SaveProjectAs) {
+  if (choice == FileChoice::ExportFolder || choice == FileChoice::ImportFolder) {
+    dialog.setWindowTitle(choice == FileChoice::ExportFolder
+                              ? QCoreApplication::translate("AskForFile", "选择导出工程的文件夹")
+                              : QCoreApplication::translate("AskForFile", "选择要导入的工程文件夹"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!suggested.isEmpty()) dialog.selectFile(QFileInfo(suggested).fileName());
+  } else if (choice == FileChoice::SaveProjectAs) {
     // A typed name keeps its form: no extension is added.
     dialog.setWindowTitle(QCoreApplication::translate("ProjectFiles", "工程另存为"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
