@@ -85,6 +85,8 @@ std::shared_ptr<PictureLibrary> Workbench::ProjectPictures() {
 void Workbench::SetProjectPictures(std::shared_ptr<PictureLibrary> library, const std::filesystem::path& project) {
   pictures_ = std::move(library);
   picturesFor_ = project;
+}
+
 void Workbench::ExportProject() {
   const std::filesystem::path file = g.ProjectFile;
   const QString folder = ChooseFile(FileChoice::ExportFolder, FromPath(file.parent_path() / file.stem()));
