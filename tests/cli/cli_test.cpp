@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
@@ -125,9 +126,14 @@ TEST(Cli, RomBuildAndInfo) {
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(Has(r, "memory 8 MB"));
   EXPECT_TRUE(Has(r, "pymb         0x7ED000..0x7EFFFF  12288 bytes"));
-  // 512 columns of 16 KB: header and pages at the left, the table near the right.
-  const size_t bar = r.out.rfind('\n', r.out.size() - 2) + 1;
-  const std::string columns = r.out.substr(bar, 512);
+  // 512 columns of 16 KB in rows of 64, each row led by its address: header
+  // and pages at the left, the table near the right.
+  EXPECT_TRUE(Has(r, "\n  0x700000 "));
+  std::istringstream rows(r.out.substr(r.out.find("memory bar")));
+  std::string row, columns;
+  std::getline(rows, row);  // the caption
+  while (std::getline(rows, row)) columns += row.substr(row.rfind(' ') + 1);
+  EXPECT_EQ(columns.size(), 512u);
   EXPECT_EQ(columns.find_first_not_of("#."), std::string::npos);
   EXPECT_EQ(columns[0], '#');
   EXPECT_EQ(columns[56], '#');  // the page slots at 0xE0000
