@@ -6,6 +6,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh" "$@"
 build=${PANELCRAFT_BUILD_DIR:-$top/build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The Debian package, made from the build and checked (lintian, the desktop
+# entry, the AppStream description, the manual pages). A sanitizer build
+# makes no package. PANELCRAFT_PACKAGE_CHECK=0 leaves it out.
+if [ "${PANELCRAFT_PACKAGE_CHECK:-1}" != 0 ] &&
+  ! grep -q '^PANELCRAFT_SANITIZE[A-Z_]*:BOOL=ON' "$build/CMakeCache.txt"; then
+  bash "$top/scripts/lint_package.sh" "$build"
+fi
 # Fuzz smoke: every libFuzzer harness of fuzz/ for a few seconds with a fixed
 # seed, in a clang build of its own, so that a crash regression fails the run.
 # PANELCRAFT_FUZZ_SMOKE=0 leaves it out.
