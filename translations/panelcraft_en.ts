@@ -105,6 +105,14 @@ Continue?</translation>
         <source>选择一个工程数据文件</source>
         <translation>Select a Project Data File</translation>
     </message>
+    <message>
+        <source>选择导出工程的文件夹</source>
+        <translation>Choose the Folder to Export the Project To</translation>
+    </message>
+    <message>
+        <source>选择要导入的工程文件夹</source>
+        <translation>Choose the Project Folder to Import</translation>
+    </message>
 </context>
 <context>
     <name>QtMessages</name>
@@ -2262,6 +2270,14 @@ Firmware version: V%5</translation>
         <source>界面语言将在下次启动程序时改变。</source>
         <translation>The interface language changes the next time the program starts.</translation>
     </message>
+    <message>
+        <source>导出工程到文件夹(文本文件)</source>
+        <translation>Export Project to Folder (Text Files)…</translation>
+    </message>
+    <message>
+        <source>从文件夹导入工程</source>
+        <translation>Import Project from Folder…</translation>
+    </message>
 </context>
 <context>
     <name>panelcraft::ui::MemoryBar</name>
@@ -2766,6 +2782,13 @@ Firmware version: V%5</translation>
     <message>
         <source>网页已在系统的浏览器中打开:</source>
         <translation>The web page was opened in the system browser:</translation>
+    </message>
+</context>
+<context>
+    <name>panelcraft::ui::Workbench</name>
+    <message>
+        <source>工程已导出到文件夹: %1</source>
+        <translation>Project exported to the folder: %1</translation>
     </message>
 </context>
 </TS>

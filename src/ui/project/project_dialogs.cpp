@@ -30,8 +30,8 @@ QString AskForFile(QWidget* parent, FileChoice choice, const QString& suggested)
   dialog.setDirectory(StartFolder(suggested));
   if (choice == FileChoice::ExportFolder || choice == FileChoice::ImportFolder) {
     dialog.setWindowTitle(choice == FileChoice::ExportFolder
-                              ? QCoreApplication::translate("AskForFile", "选择导出工程的文件夹")
-                              : QCoreApplication::translate("AskForFile", "选择要导入的工程文件夹"));
+                              ? QCoreApplication::translate("ProjectFiles", "选择导出工程的文件夹")
+                              : QCoreApplication::translate("ProjectFiles", "选择要导入的工程文件夹"));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (!suggested.isEmpty()) dialog.selectFile(QFileInfo(suggested).fileName());
