@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Keeps translations/*.ts in step with the sources, with Qt's lupdate over
-# src/: every tr(), translate(), QT_TR_NOOP, QT_TRANSLATE_NOOP, Msg::tr and
-# MSG_NOOP text of the windows, the core and the command-line tools.
+# Keeps translations/*.ts in step with the sources, with Qt's lupdate:
+#   panelcraft_en.ts  the program's own (Chinese) texts in English: every
+#                     tr(), translate(), QT_TR_NOOP, QT_TRANSLATE_NOOP,
+#                     Msg::tr and MSG_NOOP text of src/
+#   panelcraft_zh.ts  the command-line tools' own (English) texts in Chinese:
+#                     every Cli::Say / Emu::Say text of src/cli and src/emu
 #
 #   scripts/translations.sh update   adds new texts (unfinished) and drops
 #                                    texts the sources no longer have
@@ -12,19 +15,32 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 lupdate=$(command -v lupdate-qt6 || true)
 [ -n "$lupdate" ] || lupdate=/usr/lib/qt6/bin/lupdate
-options=(-silent -locations none -no-ui-lines -no-obsolete -tr-function-alias QT_TR_NOOP+=MSG_NOOP -extensions cpp,h)
+common=(-silent -locations none -no-ui-lines -no-obsolete -extensions cpp,h)
+# The sources and options of one .ts file.
+sources() {
+  case $(basename "$1") in
+    panelcraft_zh.ts)
+      options=("${common[@]}" -tr-function-alias tr=Say)
+      folders=("$top/src/cli" "$top/src/emu") ;;
+    *)
+      options=("${common[@]}" -tr-function-alias QT_TR_NOOP+=MSG_NOOP)
+      folders=("$top/src") ;;
+  esac
+}
 mode=${1:-check}
 status=0
 for ts in "$top"/translations/*.ts; do
   case $mode in
     update)
-      "$lupdate" "${options[@]}" "$top/src" -ts "$ts" 2>/dev/null
+      sources "$ts"
+      "$lupdate" "${options[@]}" "${folders[@]}" -ts "$ts" 2>/dev/null
       echo "$ts: $(grep -c '<message>' "$ts") texts, $(grep -c 'type="unfinished"' "$ts" || true) unfinished"
       ;;
     check)
       scratch=$(mktemp --suffix=.ts)
       cp "$ts" "$scratch"
-      "$lupdate" "${options[@]}" "$top/src" -ts "$scratch" 2>/dev/null
+      sources "$ts"
+      "$lupdate" "${options[@]}" "${folders[@]}" -ts "$scratch" 2>/dev/null
       if ! cmp -s "$ts" "$scratch"; then
         echo "$ts is not in step with the sources (run scripts/translations.sh update):" >&2
         diff "$ts" "$scratch" | head -40 >&2 || true

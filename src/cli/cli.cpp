@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <QCoreApplication>
+
+#include "base/msg.h"
 #include "base/text.h"
 #include "device/transport.h"
 
@@ -18,7 +21,7 @@ void CliMessages::Show(const std::string& text) {
 
 bool CliMessages::Ask(const std::string& text) {
   if (Answer) return *Answer;
-  if (!::isatty(STDIN_FILENO)) throw UsageError("this needs an answer to: " + GbkToUtf8(text));
+  if (!::isatty(STDIN_FILENO)) throw UsageError(Cli::Say("this needs an answer to: ") + GbkToUtf8(text));
   std::cerr << GbkToUtf8(text) << " [y/n] " << std::flush;
   std::string line;
   std::getline(std::cin, line);
@@ -29,7 +32,7 @@ std::optional<std::string> Args::Option(std::string_view name) {
   for (size_t i = 0; i < words_.size(); ++i) {
     const std::string& w = words_[i];
     if (w == name) {
-      if (i + 1 >= words_.size()) throw UsageError(std::string(name) + " needs a value");
+      if (i + 1 >= words_.size()) throw UsageError(Fill(Cli::Say("%1 needs a value"), {name}));
       std::string value = words_[i + 1];
       words_.erase(words_.begin() + static_cast<long>(i), words_.begin() + static_cast<long>(i) + 2);
       return value;
@@ -59,21 +62,35 @@ std::optional<std::string> Args::NextIfAny() {
 
 std::string Args::Next(std::string_view what) {
   auto word = NextIfAny();
-  if (!word) throw UsageError("missing " + std::string(what));
+  if (!word) throw UsageError(Cli::Say("missing ") + std::string(what));
   return *word;
 }
 
 void Args::Done() const {
-  if (!words_.empty()) throw UsageError("unexpected argument: " + words_.front());
+  if (!words_.empty()) throw UsageError(Cli::Say("unexpected argument: ") + words_.front());
 }
 
 std::string ArgToGbk(std::string_view utf8) {
   auto gbk = TryUtf8ToGbk(utf8);
-  if (!gbk) throw UsageError("text without a GBK form: " + std::string(utf8));
+  if (!gbk) throw UsageError(Cli::Say("text without a GBK form: ") + std::string(utf8));
   return *gbk;
 }
 
 std::string Show(std::string_view gbk) { return GbkToUtf8(gbk); }
+
+std::string Cli::Say(const char* english) {
+  // lupdate files a text under "Cli" where it cannot place the call in its
+  // namespace.
+  for (const char* context : {"panelcraft::cli::Cli", "Cli"}) {
+    const QString said = QCoreApplication::translate(context, english);
+    if (said.toUtf8() != english) return said.toStdString();
+  }
+  return english;
+}
+
+std::string Fill(std::string text, std::initializer_list<std::string_view> args) {
+  return Msg::Fill(std::move(text), args);
+}
 
 ProgressBar::ProgressBar() : terminal_(::isatty(STDERR_FILENO) != 0) {}
 
@@ -95,7 +112,7 @@ void ProgressBar::Clear() {
 int IntChoice(std::string_view text, std::string_view option, std::initializer_list<int> allowed) {
   const int value = IntOrZero(text);
   if (std::find(allowed.begin(), allowed.end(), value) == allowed.end())
-    throw UsageError(std::string(option) + ": not an allowed value: " + std::string(text));
+    throw UsageError(Fill(Cli::Say("%1: not an allowed value: %2"), {option, text}));
   return value;
 }
 
@@ -106,7 +123,7 @@ std::vector<std::string> ExtraPortNames() {
 
 void RequireProject(const Context& c) {
   if (!c.g.ProjectOpen()) {
-    std::cerr << "no project is open (use: project new NAME, or project open PATH)\n";
+    std::cerr << Cli::Say("no project is open (use: project new NAME, or project open PATH)") << "\n";
     throw Failed();
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -18,6 +19,15 @@ class PictureLibrary;
 }
 
 namespace panelcraft::cli {
+
+// The command line's own messages, written in English in the sources,
+// in the interface's language (a Chinese interface reads them from the
+// Chinese translation; lupdate collects them for it).
+struct Cli {
+  static std::string Say(const char* english);
+};
+// `text` with %1, %2 … replaced by `args` in order.
+std::string Fill(std::string text, std::initializer_list<std::string_view> args);
 
 // Bad usage: printed with the command's usage, exit code 2.
 struct UsageError : std::runtime_error {

@@ -63,9 +63,9 @@ int SendCommand(Context& c, Args args) {
   for (const auto& [name, t] : kTools)
     if (tool && *tool == name) chosen = t;
   if (tool && !chosen)
-    throw UsageError("--tool is clear, brightest, touch-calibration, touch-test, touch-info, sd-picture or terminal");
+    throw UsageError(Cli::Say("--tool is clear, brightest, touch-calibration, touch-test, touch-info, sd-picture or terminal"));
   const int64_t period = wait ? IntOrZero(*wait) : 300;
-  if (period <= 0) throw UsageError("--wait needs milliseconds");
+  if (period <= 0) throw UsageError(Cli::Say("--wait needs milliseconds"));
 
   Link l(c, o.verbose);
   if (!Connect(l, o)) throw Failed();
@@ -89,7 +89,7 @@ int LineTestCommand(Context& c, Args args) {
   const auto port = args.Option("--port");
   const auto baud = args.Option("--baud");
   args.Done();
-  if (!port || !baud) throw UsageError("linetest needs --port and --baud");
+  if (!port || !baud) throw UsageError(Cli::Say("linetest needs --port and --baud"));
   c.messages.Answer = true;
   Link l(c, true);  // what comes back is the test's result
   l.link.PortText = ArgToGbk(*port);
@@ -105,7 +105,7 @@ int UploadCommand(Context& c, Args args) {
   const bool all = args.Flag("--all");
   const bool force = args.Flag("--force");
   args.Done();
-  if (all + fonts + pages + pictures > 1) throw UsageError("choose one of --all, --fonts, --pages, --pictures");
+  if (all + fonts + pages + pictures > 1) throw UsageError(Cli::Say("choose one of --all, --fonts, --pages, --pictures"));
   RequireProject(c);
   Link l(c, o.verbose);
   if (!Connect(l, o)) throw Failed();

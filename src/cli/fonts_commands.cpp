@@ -42,7 +42,7 @@ int Set(Context& c, Args& args) {
   args.Done();
   RequireProject(c);
   if (kind == "hz") {
-    if (fixed) throw UsageError("--fixed is for asc");
+    if (fixed) throw UsageError(Cli::Say("--fixed is for asc"));
     ChineseFontDialog dialog;
     dialog.Load(c.g.Store, size);
     dialog.Face = face;
@@ -50,7 +50,7 @@ int Set(Context& c, Args& args) {
       if (*set == "list") dialog.Choice = 0;
       else if (*set == "gb2312") dialog.Choice = 1;
       else if (*set == "gbk") dialog.Choice = 2;
-      else throw UsageError("--set for hz is gb2312, gbk or list");
+      else throw UsageError(Cli::Say("--set for hz is gb2312, gbk or list"));
     }
     if (chars) dialog.List = ArgToGbk(*chars);
     if (const Status confirmed = dialog.Confirm(c.g.Store); !confirmed) {
@@ -65,12 +65,12 @@ int Set(Context& c, Args& args) {
     if (set) {
       if (*set == "all") dialog.Set = 0;
       else if (*set == "list") dialog.Set = 1;
-      else throw UsageError("--set for asc is all or list");
+      else throw UsageError(Cli::Say("--set for asc is all or list"));
     }
     if (chars) dialog.List = ArgToGbk(*chars);
     dialog.Confirm(c.g.Store);
   } else {
-    throw UsageError("asc or hz expected, not " + kind);
+    throw UsageError(Cli::Say("asc or hz expected, not ") + kind);
   }
   return 0;
 }
@@ -78,7 +78,7 @@ int Set(Context& c, Args& args) {
 int Gbk16(Context& c, Args& args) {
   const std::string state = args.Next("on|off");
   args.Done();
-  if (state != "on" && state != "off") throw UsageError("gbk16 takes on or off");
+  if (state != "on" && state != "off") throw UsageError(Cli::Say("gbk16 takes on or off"));
   RequireProject(c);
   SetGbk16(c.g.Store, state == "on");
   return 0;
@@ -135,7 +135,7 @@ int FontsCommand(Context& c, Args args) {
   if (verb == "gbk16") return Gbk16(c, args);
   if (verb == "summary") return Summary(c, args);
   if (verb == "generate") return Generate(c, args);
-  throw UsageError("unknown fonts command: " + verb);
+  throw UsageError(Cli::Say("unknown fonts command: ") + verb);
 }
 
 int MakeBaseCommand(Context& c, Args args) {
@@ -147,8 +147,10 @@ int MakeBaseCommand(Context& c, Args args) {
   const fs::path strike16 = font16 ? fs::path(*font16) : FindBitmapSongStrike(16);
   for (auto [path, size] : {std::pair{strike12, 12}, {strike16, 16}})
     if (path.empty()) {
-      std::cerr << "no " << size << "-pixel WenQuanYi Bitmap Song strike installed (package xfonts-wqy); "
-                << "name a bitmap font with --font" << size << "\n";
+      std::cerr << Fill(Cli::Say("no %1-pixel WenQuanYi Bitmap Song strike installed (package xfonts-wqy); name a bitmap "
+                                 "font with --font%1"),
+                        {std::to_string(size)})
+                << "\n";
       throw Failed();
     }
   const Result<std::string> data = MakeBaseData(strike12, strike16);

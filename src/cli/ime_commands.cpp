@@ -35,7 +35,7 @@ int ImeCommand(Context& c, Args args) {
     args.Done();
     const fs::path ws = c.g.Workspace();
     if (!yes && (FileSizeOrMinusOne(ws / "srf.ini") >= 0 || FileSizeOrMinusOne(ws / "srf.mb") >= 0))
-      throw UsageError("srf.ini or srf.mb exists; --yes replaces them");
+      throw UsageError(Cli::Say("srf.ini or srf.mb exists; --yes replaces them"));
     if (const Status saved = SaveImeTexts(ws, ImeTexts{DefaultKeyLayoutText(), BuiltInCodeTable()}); !saved) {
       c.messages.Show(saved.Message());
       throw Failed();
@@ -43,7 +43,7 @@ int ImeCommand(Context& c, Args args) {
     c.out << "wrote srf.ini and srf.mb\n";
     return 0;
   }
-  throw UsageError("unknown ime command: " + verb);
+  throw UsageError(Cli::Say("unknown ime command: ") + verb);
 }
 
 }  // namespace panelcraft::cli

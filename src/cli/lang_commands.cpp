@@ -50,7 +50,7 @@ int ShowEntry(Context& c, const std::string& typed) {
   if (cmd.CategoryOf(name) < 0) name = StatementName(typed);
   const int category = cmd.CategoryOf(name);
   if (category < 0) {
-    std::cerr << "no catalogue entry: " << Show(typed) << " (names are case-sensitive)\n";
+    std::cerr << Fill(Cli::Say("no catalogue entry: %1 (names are case-sensitive)"), {Show(typed)}) << "\n";
     throw Failed();
   }
   c.out << "name: " << Show(name) << "\n"

@@ -26,7 +26,7 @@ void LinkOptions::Take(Args& args, bool allowAuto) {
 
 int32_t BaudArg(const std::string& text) {
   const int32_t baud = IntOrZero(text);
-  if (baud <= 0) throw UsageError("--baud needs a rate such as 115200");
+  if (baud <= 0) throw UsageError(Cli::Say("--baud needs a rate such as 115200"));
   return baud;
 }
 

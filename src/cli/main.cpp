@@ -61,11 +61,13 @@ const Command kCommands[] = {
 };
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: panelcraft-cli [--home DIR] [--lang zh|en] COMMAND ...\n\ncommands:\n";
+  out << "usage: panelcraft-cli [--home DIR] [--lang zh|en] COMMAND ...\n\n" << Cli::Say("commands:") << "\n";
   for (const Command& command : kCommands) out << "  " << command.usage << "\n";
-  out << "\nThe home (default $PANELCRAFT_HOME, else $XDG_DATA_HOME/panelcraft) holds the workspace temp/,\n"
-         "default.bin, ser.ini and sd/. Messages are in the interface's language: --lang, else the\n"
-         "setting kept in the home, else the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).\n";
+  out << "\n"
+      << Cli::Say("The home (default $PANELCRAFT_HOME, else $XDG_DATA_HOME/panelcraft) holds the workspace temp/,\n"
+                  "default.bin, ser.ini and sd/. Messages are in the interface's language: --lang, else the\n"
+                  "setting kept in the home, else the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).")
+      << "\n";
 }
 
 }  // namespace
@@ -83,12 +85,16 @@ int main(int argc, char** argv) {
     if (auto home = global.Option("--home")) homeOption = *home;
     if (auto lang = global.Option("--lang")) {
       language = LanguageFromCode(*lang);
-      if (!language) throw UsageError("--lang takes zh or en");
+      if (!language) throw UsageError(Cli::Say("--lang takes zh or en"));
     }
   } catch (const UsageError& e) {
     std::cerr << e.what() << "\n";
     return 2;
   }
+  // The language first, so that the usage and every message speak it; what
+  // scripts parse (names, numbers, statements) is the same in both.
+  const fs::path chosenHome = ChooseHome(homeOption);
+  (void)i18n::InstallLanguage(application, ChooseLanguage(language, LanguageSetting(chosenHome)));
   if (global.Flag("--help") || global.Flag("-h")) {
     PrintUsage(std::cout);
     return 0;
@@ -98,18 +104,15 @@ int main(int argc, char** argv) {
   for (const Command& candidate : kCommands)
     if (name && *name == candidate.name) command = &candidate;
   if (!command) {
-    if (name) std::cerr << "unknown command: " << *name << "\n";
+    if (name) std::cerr << Cli::Say("unknown command: ") << *name << "\n";
     PrintUsage(std::cerr);
     return 2;
   }
 
   CliMessages messages;
   try {
-    const fs::path home = ChooseHome(homeOption);
+    const fs::path& home = chosenHome;
     PrepareHome(home);
-    // The core's messages in the interface's language; what scripts parse
-    // (names, numbers, statements) is the same in both.
-    (void)i18n::InstallLanguage(application, ChooseLanguage(language, LanguageSetting(home)));
     Tglobal g(home, messages);
     g.Start();
     Context context{g, messages, std::cout};
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
     g.Finish();
     return code;
   } catch (const UsageError& e) {
-    std::cerr << e.what() << "\nusage: panelcraft-cli [--home DIR] " << command->usage << "\n";
+    std::cerr << e.what() << "\nusage: panelcraft-cli [--home DIR] [--lang zh|en] " << command->usage << "\n";
     return 2;
   } catch (const Failed& e) {
     if (*e.what()) std::cerr << e.what() << "\n";

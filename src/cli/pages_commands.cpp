@@ -14,7 +14,7 @@ namespace {
 
 int PageNumber(const std::string& text) {
   const int n = IntOrZero(text);
-  if (n < 1 || n > PageList::PageCount) throw UsageError("page number 1..128 expected: " + text);
+  if (n < 1 || n > PageList::PageCount) throw UsageError(Cli::Say("page number 1..128 expected: ") + text);
   return n;
 }
 
@@ -65,11 +65,11 @@ int ImportOld(Context& c, PageConsole& console, Args& args) {
   RequireProject(c);
   std::error_code ec;
   if (!fs::is_regular_file(fs::path(path), ec)) {
-    std::cerr << "no such file: " << path << "\n";
+    std::cerr << Cli::Say("no such file: ") << path << "\n";
     throw Failed();
   }
   if (!c.messages.Ask(PageConsole::ImportQuestion())) {
-    std::cerr << "import cancelled\n";
+    std::cerr << Cli::Say("import cancelled") << "\n";
     return 1;
   }
   const PageConsole::ImportReport report = console.ImportOldPages(fs::path(path));
@@ -90,7 +90,7 @@ int PagesCommand(Context& c, Args args) {
   if (verb == "show") return ShowPage(c, console, args);
   if (verb == "store") return StorePage(c, console, args);
   if (verb == "import-old") return ImportOld(c, console, args);
-  throw UsageError("unknown pages command: " + verb);
+  throw UsageError(Cli::Say("unknown pages command: ") + verb);
 }
 
 }  // namespace panelcraft::cli

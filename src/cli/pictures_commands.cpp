@@ -32,7 +32,7 @@ void PrintTiles(Context& c, const PictureLibrary& library) {
 size_t PositionArg(const std::string& text, const PictureLibrary& library) {
   const int32_t position = IntOrZero(text);
   if (position < 1 || static_cast<size_t>(position) > library.Tiles.size())
-    throw UsageError("position " + text + " is not in the list (1 to " + std::to_string(library.Tiles.size()) + ")");
+    throw UsageError(Fill(Cli::Say("position %1 is not in the list (1 to %2)"), {text, std::to_string(library.Tiles.size())}));
   return static_cast<size_t>(position - 1);
 }
 
@@ -79,7 +79,7 @@ int PictureLibraryCommand(Context& c, PictureLibrary& library, Args& args) {
     PrintTiles(c, library);
     return 0;
   }
-  throw UsageError("unknown pictures command: " + verb);
+  throw UsageError(Cli::Say("unknown pictures command: ") + verb);
 }
 
 int PicturesCommand(Context& c, Args args) {

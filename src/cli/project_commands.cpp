@@ -23,8 +23,9 @@ void Check(const Status& outcome) {
 
 void RequireNoProject(const Context& c) {
   if (c.g.ProjectOpen()) {
-    std::cerr << "a project is open: " << c.g.ProjectFile.string()
-              << " (close it first: project close --save|--discard)\n";
+    std::cerr << Fill(Cli::Say("a project is open: %1 (close it first: project close --save|--discard)"),
+                      {c.g.ProjectFile.string()})
+              << "\n";
     throw Failed();
   }
 }
@@ -86,7 +87,7 @@ int Close(Context& c, Args& args) {
   const bool save = args.Flag("--save");
   const bool discard = args.Flag("--discard");
   args.Done();
-  if (save && discard) throw UsageError("--save and --discard exclude each other");
+  if (save && discard) throw UsageError(Cli::Say("--save and --discard exclude each other"));
   RequireProject(c);
   if (save || discard) c.messages.Answer = save;
   Check(CloseProject(c.g));
@@ -130,7 +131,7 @@ int Set(Context& c, Args& args) {
   else if (what == "BAUD" || what == "baud")
     baud = text;
   else
-    throw UsageError("project set takes NAME or BAUD");
+    throw UsageError(Cli::Say("project set takes NAME or BAUD"));
   return SaveParameters(c.g, name, baud) ? 0 : 1;
 }
 
@@ -146,7 +147,7 @@ int ProjectCommand(Context& c, Args args) {
   if (verb == "set") return Set(c, args);
   if (verb == "export") return Export(c, args);
   if (verb == "import") return Import(c, args);
-  throw UsageError("unknown project command: " + verb);
+  throw UsageError(Cli::Say("unknown project command: ") + verb);
 }
 
 }  // namespace panelcraft::cli

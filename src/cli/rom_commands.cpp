@@ -111,7 +111,7 @@ int RomCommand(Context& c, Args args) {
   const std::string verb = args.Next("rom command");
   if (verb == "build") return Build(c, args);
   if (verb == "info") return Info(c, args);
-  throw UsageError("unknown rom command: " + verb);
+  throw UsageError(Cli::Say("unknown rom command: ") + verb);
 }
 
 }  // namespace panelcraft::cli

@@ -87,7 +87,7 @@ Target FindTarget(Context& c, const std::string& word, DeviceTable& table) {
   target.Path = std::filesystem::absolute(word);
   struct stat st {};
   if (::stat(target.Path.c_str(), &st) != 0 || !(S_ISBLK(st.st_mode) || S_ISREG(st.st_mode)))
-    throw UsageError(word + ": neither a block device nor an image file");
+    throw UsageError(Fill(Cli::Say("%1: neither a block device nor an image file"), {word}));
   if (S_ISREG(st.st_mode)) {
     target.Model = "image file";
     target.Size = static_cast<uint64_t>(st.st_size);
@@ -159,7 +159,7 @@ int CardCommand(Context& c, Args& args) {
   if (what == "list") return CardListCommand(c, args);
   if (what == "format") return CardJobCommand(c, args, CardJobKind::Format);
   if (what == "write") return CardJobCommand(c, args, CardJobKind::WriteData);
-  throw UsageError("unknown sd card command: " + what);
+  throw UsageError(Cli::Say("unknown sd card command: ") + what);
 }
 
 }  // namespace
@@ -178,7 +178,7 @@ int SdCommand(Context& c, Args args) {
     c.out << "rom.sbin  " << Show(SdFileStatus(SdFolder(c.g.Home) / "rom.sbin")) << "\n";
     return 0;
   }
-  throw UsageError("unknown sd command: " + what);
+  throw UsageError(Cli::Say("unknown sd command: ") + what);
 }
 
 }  // namespace panelcraft::cli

@@ -20,9 +20,9 @@ struct Size {
 
 Size ParseSize(const std::string& text) {
   const size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) throw UsageError("--size wants WxH, such as 480x272");
+  if (x == std::string::npos) throw UsageError(Cli::Say("--size wants WxH, such as 480x272"));
   const int w = IntOrZero(text.substr(0, x)), h = IntOrZero(text.substr(x + 1));
-  if (w < 1 || h < 1 || w > 4096 || h > 4096) throw UsageError("--size: width and height are 1 to 4096");
+  if (w < 1 || h < 1 || w > 4096 || h > 4096) throw UsageError(Cli::Say("--size: width and height are 1 to 4096"));
   return {w, h};
 }
 
@@ -72,7 +72,7 @@ int RunCommand(Context& c, Args args) {
   const auto output = args.Option("-o");
   std::vector<std::string> statements;
   while (auto word = args.NextIfAny()) {
-    if (word->rfind("--", 0) == 0) throw UsageError("unknown option " + *word);
+    if (word->rfind("--", 0) == 0) throw UsageError(Cli::Say("unknown option ") + *word);
     statements.push_back(ArgToGbk(*word));
   }
   // Without statement arguments the statement list comes from standard input.
@@ -99,7 +99,7 @@ int RenderCommand(Context& c, Args args) {
   const auto sizeText = args.Option("--size");
   const auto output = args.Option("-o");
   args.Done();
-  if (n < 1 || n > PageList::PageCount) throw UsageError("N is a page number 1 to 128");
+  if (n < 1 || n > PageList::PageCount) throw UsageError(Cli::Say("N is a page number 1 to 128"));
   Size size;
   if (c.g.Rom.ScreenWidth > 0 && c.g.Rom.ScreenHeight > 0) size = {c.g.Rom.ScreenWidth, c.g.Rom.ScreenHeight};
   if (sizeText) size = ParseSize(*sizeText);

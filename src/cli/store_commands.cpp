@@ -51,7 +51,7 @@ int StoreCommand(Context& c, Args args) {
       c.out << Show(c.g.Store.Keys[i]) << "=" << Show(c.g.Store.Values[i]) << "\n";
     return 0;
   }
-  throw UsageError("unknown store command: " + verb);
+  throw UsageError(Cli::Say("unknown store command: ") + verb);
 }
 
 }  // namespace panelcraft::cli

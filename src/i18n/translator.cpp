@@ -63,8 +63,15 @@ Language InstalledLanguage() { return installed.load(); }
 bool InstallLanguage(QCoreApplication& app, Language language) {
   RemoveOurs();
   installed.store(language);
-  if (language == Language::Chinese)
-    return InstallQtTranslations(app, QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
+  if (language == Language::Chinese) {
+    // The command-line tools' own texts are written in English.
+    const QString file = TranslationFile(language);
+    auto* translator = new QTranslator(&app);
+    const bool tools = Install(translator, !file.isEmpty() && translator->load(file));
+    const bool qt =
+        InstallQtTranslations(app, QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
+    return tools && qt;
+  }
   const QString file = TranslationFile(language);
   auto* translator = new QTranslator(&app);
   if (!Install(translator, !file.isEmpty() && translator->load(file))) return false;

@@ -31,9 +31,20 @@ TEST_F(LangCliTest, Catalogue) {
             "  x1 (X): 左上角x坐标\n  y1 (Y): 左上角y坐标\n  str (str): 要显示的字符串\n  c (c): 颜色号\n"
             "  lx (X): 限制的右边框X位置,可省\nremark: \n");
   EXPECT_NE(Run("catalogue S5").out.find("name: Sn\n"), std::string::npos);
-  r = Run("catalogue cls");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("no catalogue entry"), std::string::npos);
+  // The command line's own messages and the catalogue's texts speak the
+  // interface's language (the tests run in Chinese); the statement text
+  // does not change.
+  const std::pair<const char*, const char*> refusals[] = {{"catalogue cls", "没有这条语句: cls"},
+                                                           {"--lang en catalogue cls", "no catalogue entry: cls"}};
+  for (const auto& [command, said] : refusals) {
+    r = Run(command);
+    EXPECT_EQ(r.code, 1) << command;
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+  }
+  r = Run("--lang en catalogue DS12");
+  EXPECT_NE(r.out.find("syntax: Show 12-dot text:DS12(x1,y1,str,c,lx);\ndefault: DS12(0,0,'要显示的字符串',1)\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(LangCliTest, CcodeTakesUtf8OrGbkAndWritesGbkFiles) {
