@@ -539,6 +539,66 @@ Continue?</translation>
         <source>n:int:0 关背光   1-最暗  100最亮  设置后，断电保持不变</source>
         <translation>n:int:0 backlight off, 1 dimmest, 100 brightest; kept after power-off</translation>
     </message>
+    <message>
+        <source>无法写入</source>
+        <translation>cannot write</translation>
+    </message>
+    <message>
+        <source>无法读取</source>
+        <translation>cannot read</translation>
+    </message>
+    <message>
+        <source>无法打开</source>
+        <translation>cannot open</translation>
+    </message>
+    <message>
+        <source>无法建立</source>
+        <translation>cannot create</translation>
+    </message>
+    <message>
+        <source>无法列出</source>
+        <translation>cannot list</translation>
+    </message>
+    <message>
+        <source>无法复制</source>
+        <translation>cannot copy</translation>
+    </message>
+    <message>
+        <source>无法改名</source>
+        <translation>cannot rename</translation>
+    </message>
+    <message>
+        <source>无法删除</source>
+        <translation>cannot remove</translation>
+    </message>
+    <message>
+        <source>无法替换</source>
+        <translation>cannot replace</translation>
+    </message>
+    <message>
+        <source>无法保存</source>
+        <translation>cannot save</translation>
+    </message>
+    <message>
+        <source>无法启动</source>
+        <translation>cannot start</translation>
+    </message>
+    <message>
+        <source>无法解包</source>
+        <translation>cannot unpack</translation>
+    </message>
+    <message>
+        <source>无法解包到</source>
+        <translation>cannot unpack into</translation>
+    </message>
+    <message>
+        <source>无法导出到</source>
+        <translation>cannot export to</translation>
+    </message>
+    <message>
+        <source>无法保留</source>
+        <translation>cannot keep</translation>
+    </message>
 </context>
 <context>
     <name>panelcraft::Msg</name>
@@ -1281,6 +1341,10 @@ The port does not exist or is in use</translation>
     <message>
         <source>第%1页的语句超过1023字节,超出的部分没有写入ROM映像</source>
         <translation>The statements of page %1 are longer than 1023 bytes; the excess was not written into the ROM image.</translation>
+    </message>
+    <message>
+        <source>工程文件的文件夹 %1 不存在, 保存工程时会失败; 请先建立这个文件夹, 或者用&quot;另存工程文件&quot;另选位置.</source>
+        <translation>The project file&apos;s folder %1 does not exist, so saving the project will fail. Create the folder first, or choose another place with &quot;Save Project As&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2424,6 +2488,10 @@ Firmware version: V%5</translation>
     <message>
         <source>%1 幅图片, 目录: </source>
         <translation>%1 pictures, directory: </translation>
+    </message>
+    <message>
+        <source>没有可以打开文件夹的文件管理器. 图片文件夹是: %1</source>
+        <translation>No file manager can open the folder. The picture folder is: %1</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,13 @@ Status ConfirmSaveOpenProject(Tglobal& g) {
 
 Status AcceptNewProjectDialog(Tglobal& g, std::string_view name, const fs::path& file) {
   if (name.empty()) return Failed(g, Msg::tr("工程名为空"));
+  // The fields are not examined otherwise, but a project whose folder is
+  // missing could never be saved: the user hears it now, not at the save.
+  std::error_code ec;
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (!fs::is_directory(folder, ec))
+    g.Messages.Show(Msg::Fill(Msg::tr("工程文件的文件夹 %1 不存在, 保存工程时会失败; 请先建立这个文件夹, 或者用\"另存工程文件\"另选位置."),
+                              {TextFromPath(folder)}));
   g.ProjectFile = file;
   g.ProjectName = std::string(name);
   return Status::Success();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/msg.h"
 #include "base/text.h"
 
 namespace panelcraft {
@@ -20,8 +21,31 @@ fs::path PathFromText(std::string_view gbkPath) {
 
 std::string TextFromPath(const fs::path& path) { return Utf8ToGbk(path.generic_string()); }
 
+namespace {
+
+// The words of a file error in the interface's language (the core writes
+// them in English); a phrase not listed stays as written.
+constexpr std::pair<std::string_view, const char*> kFileWords[] = {
+    {"cannot write", MSG_NOOP("无法写入")},     {"cannot read", MSG_NOOP("无法读取")},
+    {"cannot open", MSG_NOOP("无法打开")},      {"cannot create", MSG_NOOP("无法建立")},
+    {"cannot make", MSG_NOOP("无法建立")},      {"cannot list", MSG_NOOP("无法列出")},
+    {"cannot copy", MSG_NOOP("无法复制")},      {"cannot rename", MSG_NOOP("无法改名")},
+    {"cannot remove", MSG_NOOP("无法删除")},    {"cannot replace", MSG_NOOP("无法替换")},
+    {"cannot save", MSG_NOOP("无法保存")},      {"cannot start", MSG_NOOP("无法启动")},
+    {"cannot unpack", MSG_NOOP("无法解包")},    {"cannot unpack into", MSG_NOOP("无法解包到")},
+    {"cannot export to", MSG_NOOP("无法导出到")}, {"cannot keep", MSG_NOOP("无法保留")},
+};
+
+std::string WhatText(std::string_view what) {
+  for (const auto& [english, source] : kFileWords)
+    if (what == english) return Msg::Translate(source);
+  return std::string(what);
+}
+
+}  // namespace
+
 std::string FileErrorText(std::string_view what, const fs::path& path, std::string_view reason) {
-  return std::string(what) + " " + TextFromPath(path) + ": " + std::string(reason);
+  return WhatText(what) + " " + TextFromPath(path) + ": " + std::string(reason);
 }
 
 namespace {

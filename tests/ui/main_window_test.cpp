@@ -190,6 +190,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(Front(), QString("prjini"));
   }
 
+  // Said at once and in the interface's language: a new project whose folder
+  // does not exist (its saves would fail), and a picture folder no file
+  // manager can show.
+  void clearWordsAtOnce() {
+    NewProject("Nodir", dir_->filePath("nodir/x.lmx"));
+    QVERIFY(g_->ProjectOpen());
+    QVERIFY2(shown_.value(0).startsWith("工程文件的文件夹 " + dir_->filePath("nodir") + " 不存在"),
+             qPrintable(shown_.value(0)));
+    shown_.clear();
+    Item("saveprj")->trigger();
+    QVERIFY2(shown_.value(0).startsWith("无法写入 " + dir_->filePath("nodir/x.lmx") + ": "), qPrintable(shown_.value(0)));
+
+    w_->Bench().Navigate("pic");
+    shown_.clear();
+    Button(w_->Child("pic"), "Button1")->click();  // the offscreen platform has no file manager
+    QCOMPARE(shown_.value(0), "没有可以打开文件夹的文件管理器. 图片文件夹是: " + dir_->filePath("temp/pic"));
+  }
+
   void saveCloseAndReopen() {
     const QString file = dir_->filePath("b.lmx");
     NewProject("Beta", file);

@@ -47,7 +47,11 @@ PictureWindow::PictureWindow(Workbench& bench, PictureLibraryKind kind, QWidget*
     std::filesystem::create_directories(SdFolder(bench_.g.Home), ec);
   }
   library_ = MakeLibrary();
-  ShowFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+  // Without a file manager the user still learns where the pictures go.
+  ShowFolder = [this](const QString& folder) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+      bench_.Messages.Show(ToGbk(tr("没有可以打开文件夹的文件管理器. 图片文件夹是: %1").arg(folder)));
+  };
 
   auto* column = new QVBoxLayout(this);
   if (!project) {
