@@ -23,6 +23,7 @@ void Tglobal::Start() {
   LinkState = LinkState::NoDisplay;
   ProjectFile.clear();
   std::error_code ec;
+  THashTable::FinishInterruptedSave(Workspace(), kProjectStoreStem);
   if (!fs::exists(fs::symlink_status(Workspace(), ec))) {
     // Failures here show up later, when files are written into them.
     fs::create_directories(PicFolder(), ec);
@@ -30,6 +31,9 @@ void Tglobal::Start() {
   } else if (fs::exists(StoreKeyFile(), ec)) {
     ReloadWorkspace();
   }
+  // What a killed run left half written: the last good files stand beside.
+  RemoveStaleTemporaries(Home, true);
+  if (ProjectOpen()) RemoveStaleTemporaries(fs::absolute(ProjectFile, ec).parent_path(), false);
 }
 
 void Tglobal::Finish() {

@@ -1,10 +1,12 @@
 #include "base/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/msg.h"
@@ -82,6 +84,44 @@ fs::path TemporarySibling(const fs::path& path) {
   fs::path tmp = path;
   tmp += ".~tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
   return tmp;
+}
+
+namespace {
+
+// The process that made a temporary file, from its name; 0 when the name is
+// not one TemporarySibling makes.
+pid_t TemporaryOwner(const std::string& name) {
+  const size_t mark = name.rfind(".~tmp");
+  if (mark == std::string::npos) return 0;
+  const std::string tail = name.substr(mark + 5);
+  const size_t underscore = tail.find('_');
+  if (underscore == 0 || underscore == std::string::npos) return 0;
+  if (tail.find_first_not_of("0123456789_") != std::string::npos) return 0;
+  return static_cast<pid_t>(std::strtol(tail.substr(0, underscore).c_str(), nullptr, 10));
+}
+
+bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+}  // namespace
+
+int RemoveStaleTemporaries(const fs::path& folder, bool recursive) {
+  int removed = 0;
+  std::error_code ec;
+  auto remove = [&](const fs::directory_entry& entry) {
+    std::error_code ignored;
+    if (!entry.is_regular_file(ignored)) return;
+    const pid_t owner = TemporaryOwner(entry.path().filename().string());
+    if (owner > 0 && !Running(owner) && fs::remove(entry.path(), ignored)) ++removed;
+  };
+  if (recursive) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      remove(*it);
+  } else {
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+      remove(*it);
+  }
+  return removed;
 }
 
 void WriteFileReplacing(const fs::path& path, std::string_view bytes) {

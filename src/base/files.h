@@ -47,6 +47,10 @@ Status SaveFileReplacing(const fs::path& path, std::string_view bytes);
 
 // A temporary file name beside `path` for writing it whole ("name.~tmpNNNN").
 fs::path TemporarySibling(const fs::path& path);
+// Removes the temporary files (as TemporarySibling names them) that a
+// process which no longer runs left under `folder` (in its subfolders too
+// when `recursive`): a program killed while it wrote. Returns how many.
+int RemoveStaleTemporaries(const fs::path& folder, bool recursive);
 
 // Size of a regular file, or -1 when there is none.
 int64_t FileSizeOrMinusOne(const fs::path& path);

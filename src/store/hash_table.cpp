@@ -63,6 +63,11 @@ Status THashTable::SaveTo(std::string_view name) const {
   };
   Status written = SaveFileReplacing(keyTemp, JoinLines(Keys));
   if (written) written = SaveFileReplacing(valueTemp, JoinLines(Values));
+  // From the note on, the new pair is the store: a program killed before
+  // both replacements are done has them finished at its next start.
+  const fs::path note = FileOf(Folder, name, ".commit");
+  if (written)
+    written = SaveFileReplacing(note, keyTemp.filename().string() + "\n" + valueTemp.filename().string() + "\n");
   if (!written) {
     discard();
     return written;
@@ -72,10 +77,30 @@ Status THashTable::SaveTo(std::string_view name) const {
     fs::rename(from, to, ec);
     if (ec) {
       discard();
+      fs::remove(note, ec);
       return Status::Failure(FileErrorText("cannot write", to, ec.message()));
     }
   }
+  std::error_code ec;
+  fs::remove(note, ec);
   return Status::Success();
+}
+
+void THashTable::FinishInterruptedSave(const fs::path& folder, std::string_view name) {
+  const fs::path note = FileOf(folder, name, ".commit");
+  const Result<std::string> named = LoadFileBytes(note);
+  if (!named) return;
+  const std::vector<std::string> temporaries = SplitLines(*named);
+  if (temporaries.size() == 2) {
+    const std::pair<fs::path, fs::path> moves[] = {{folder / temporaries[1], FileOf(folder, name, ".val")},
+                                                   {folder / temporaries[0], FileOf(folder, name, ".key")}};
+    for (const auto& [from, to] : moves) {
+      std::error_code ec;
+      if (fs::exists(from, ec)) fs::rename(from, to, ec);
+    }
+  }
+  std::error_code ec;
+  fs::remove(note, ec);
 }
 
 Status THashTable::CheckKey(std::string_view key) {

@@ -37,6 +37,11 @@ class THashTable {
   // to temporary files first and then replace the old pair, so a failure
   // while writing leaves the old pair as it was.
   Status SaveTo(std::string_view name) const;
+  // A save of `name` in `folder` that a killed program left between its two
+  // replacements is completed, so that keys and values always belong
+  // together (SaveTo writes both files beside their targets and a note
+  // naming them before it replaces either, and removes the note after).
+  static void FinishInterruptedSave(const std::filesystem::path& folder, std::string_view name);
 
   void Find(std::string_view key);
   void Put(std::string_view key, std::string_view value);
