@@ -1346,6 +1346,10 @@ The port does not exist or is in use</translation>
         <source>工程文件的文件夹 %1 不存在, 保存工程时会失败; 请先建立这个文件夹, 或者用&quot;另存工程文件&quot;另选位置.</source>
         <translation>The project file&apos;s folder %1 does not exist, so saving the project will fail. Create the folder first, or choose another place with &quot;Save Project As&quot;.</translation>
     </message>
+    <message>
+        <source>图片文件太大,此文件未加入: </source>
+        <translation>The picture file is too large and was not added: </translation>
+    </message>
 </context>
 <context>
     <name>panelcraft::ui::AsciiFontDialogWindow</name>

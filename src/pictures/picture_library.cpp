@@ -226,6 +226,12 @@ PictureReport PictureLibrary::ImportFiles(const std::vector<fs::path>& files) {
       continue;
     }
     if (fs::equivalent(file.parent_path(), PictureFolder, ec)) continue;  // already there
+    // Read whole before it is copied: a file no picture of a display can
+    // need is refused before it fills the memory and the folder.
+    if (const uintmax_t size = fs::file_size(file, ec); !ec && size > kMaxPictureFileBytes) {
+      report.Messages.push_back(Msg::tr("图片文件太大,此文件未加入: ") + TextFromPath(file.filename()));
+      continue;
+    }
     const std::string kept = ext == ".gif" ? ".gif" : ".jpg";
     const fs::path stem = file.stem();
     fs::path target = PictureFolder / (stem.string() + kept);

@@ -65,6 +65,10 @@ class PictureLibrary {
   // `outputFolder`.
   PictureLibrary(PictureLibraryKind kind, std::filesystem::path pictureFolder, std::filesystem::path outputFolder);
 
+  // The largest picture file taken in: a JPEG of the largest picture the
+  // data can hold at the best quality stays well below it.
+  static constexpr uintmax_t kMaxPictureFileBytes = uintmax_t(64) << 20;
+
   const PictureLibraryKind Kind;
   const std::filesystem::path PictureFolder;
   const std::filesystem::path OutputFolder;

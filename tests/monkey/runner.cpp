@@ -13,7 +13,10 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/main_state.h"
 #include "base/text.h"
@@ -107,9 +110,31 @@ void Runner::MakeFiles() {
   Write(f + "page1.str", "CLS(0);\r\nBOX(1,1,9,9,1);\r\n");
   QDir().mkpath(f + "folder.jpg");
   QFile::copy(QString(PANELCRAFT_DATA_DIR) + "/demos/DEMOA.lmx", f + "DEMOA.lmx");
-  files_ = {f + "cyan.jpg", f + "红色.jpg", f + "truncated.jpg", f + "noise.jpg", f + "noise.gif",
-            f + "folder.jpg", f + "missing.jpg"};
+  // Huge ones (sparse: they take no disk), one named in GBK bytes where the
+  // system expects UTF-8, and one that vanishes right after it is chosen.
+  for (const char* name : {"huge.jpg", "huge.lmx"}) {
+    QFile huge(f + name);
+    if (huge.open(QIODevice::WriteOnly)) huge.resize(qint64(3) << 30);
+  }
+  const QByteArray gbkName = QFile::encodeName(f) + "\xc3\xfb\xd7\xd6.jpg";
+  if (const int fd = ::open(gbkName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644); fd >= 0) {
+    (void)!::write(fd, jpeg.constData(), static_cast<size_t>(jpeg.size()));
+    ::close(fd);
+  }
+  files_ = {f + "cyan.jpg",   f + "红色.jpg",    f + "truncated.jpg", f + "noise.jpg",
+            f + "noise.gif",  f + "folder.jpg",  f + "missing.jpg",   f + "huge.jpg",
+            f + "vanish.jpg", QFile::decodeName(gbkName)};
 }
+
+QString Runner::Offer(const QString& path) {
+  if (QFileInfo(path).baseName() != "vanish") return path;
+  // There when chosen, gone a moment later: while it is read, or before.
+  QFile::copy(scratch_.filePath(path.endsWith(".lmx") ? "files/DEMOA.lmx" : "files/cyan.jpg"), path);
+  QTimer::singleShot(static_cast<int>(Roll(40)), [path] { QFile::remove(path); });
+  return path;
+}
+
+QString Runner::PictureFile() { return Offer(files_.value(static_cast<int>(Roll(static_cast<uint32_t>(files_.size()))))); }
 
 void Runner::StartDisplay() {
   if (display_.state() != QProcess::NotRunning) return;
@@ -127,26 +152,27 @@ void Runner::StopDisplay() {
   display_.waitForFinished(5000);
 }
 
-QString Runner::ChooseFile(int choice) {
+QString Runner::ChooseFile() {
   const QString f = scratch_.filePath("files/");
-  const QStringList pool = {QString(),        f + "DEMOA.lmx",       f + "noise.lmx",         f + "empty.lmx",
-                            f + "folder.jpg", f + "projects/a.lmx", f + "nodir/sub/x.lmx", f + "exports/e",
-                            f + "page1.str",  f + "noise.gif",      f + "cyan.jpg",        f + "out.c"};
-  return pool[choice % pool.size()];
+  const QStringList pool = {QString(),          f + "DEMOA.lmx",       f + "noise.lmx",         f + "empty.lmx",
+                            f + "folder.jpg",   f + "projects/a.lmx", f + "nodir/sub/x.lmx", f + "exports/e",
+                            f + "page1.str",    f + "noise.gif",      f + "cyan.jpg",        f + "out.c",
+                            f + "huge.lmx",     f + "vanish.lmx",     f + "vanish.jpg",      files_.last()};
+  return Offer(pool[static_cast<int>(Roll(static_cast<uint32_t>(pool.size())))]);
 }
 
 void Runner::InstallHooks() {
   ui::Workbench& bench = main_->Bench();
   if (hooked_.insert(&bench).second) {
-    bench.ChooseFile = [this](ui::FileChoice, const QString&) { return ChooseFile(static_cast<int>(Roll(12))); };
+    bench.ChooseFile = [this](ui::FileChoice, const QString&) { return ChooseFile(); };
     bench.RunNewProjectDialog = [this](ui::NewProjectDialog& dialog) {
       if (Roll(4) == 0) return dialog.reject();
       dialog.Name->setText(TextPool()[Roll(static_cast<uint32_t>(TextPool().size()))]);
-      dialog.File->setText(ChooseFile(static_cast<int>(Roll(12))));
+      dialog.File->setText(ChooseFile());
       dialog.Create();
     };
     bench.RunCCodeDialog = [this](ui::CCodeDialog& dialog) {
-      dialog.ChooseSaveFile = [this] { return ChooseFile(static_cast<int>(Roll(12))); };
+      dialog.ChooseSaveFile = [this] { return ChooseFile(); };
       dialog.Convert();
       for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
         if (b->isEnabled() && b->isVisible() && Roll(3) == 0) b->click();
@@ -156,9 +182,9 @@ void Runner::InstallHooks() {
     if (hooked_.insert(w).second)
       w->RunDialog = [this](QDialog& dialog) { Roll(2) ? dialog.accept() : dialog.reject(); };
   for (auto* w : main_->findChildren<ui::GifWindow*>())
-    if (hooked_.insert(w).second) w->ChooseGif = [this] { return files_.value(static_cast<int>(Roll(files_.size()))); };
+    if (hooked_.insert(w).second) w->ChooseGif = [this] { return PictureFile(); };
   for (auto* w : main_->findChildren<ui::ConsoleWindow*>())
-    if (hooked_.insert(w).second) w->ChooseOldPageFile = [this] { return ChooseFile(static_cast<int>(Roll(12))); };
+    if (hooked_.insert(w).second) w->ChooseOldPageFile = [this] { return ChooseFile(); };
   for (auto* w : main_->findChildren<ui::DesignerWindow*>())
     if (hooked_.insert(w).second)
       w->RunPicker = [this](const std::string&) -> std::optional<int32_t> {
@@ -241,7 +267,7 @@ bool Runner::Perform(const Action& a) {
     if (!tiles) return false;
     QMimeData mime;
     QList<QUrl> urls;
-    for (uint32_t i = 1 + Roll(3); i > 0; --i) urls << QUrl::fromLocalFile(files_.value(static_cast<int>(Roll(files_.size()))));
+    for (uint32_t i = 1 + Roll(3); i > 0; --i) urls << QUrl::fromLocalFile(PictureFile());
     mime.setUrls(urls);
     tiles->Drop(&mime);
   } else if (a.Kind == "move") {

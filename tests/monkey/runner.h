@@ -44,7 +44,10 @@ class Runner {
   void StartDisplay();
   void StopDisplay();
   void InstallHooks();
-  QString ChooseFile(int choice);
+  // A file for a file dialog's answer or a drop, hostile ones among them.
+  QString ChooseFile();
+  QString PictureFile();
+  QString Offer(const QString& path);
   uint32_t Roll(uint32_t n) { return n ? static_cast<uint32_t>(random_() % n) : 0; }
 
   QTemporaryDir scratch_;

@@ -3,6 +3,8 @@
 // folder can go wrong.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "base/text.h"
@@ -16,6 +18,7 @@ namespace panelcraft {
 namespace {
 
 using test::Rgb;
+namespace fs = std::filesystem;
 
 const Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 
@@ -192,6 +195,28 @@ TEST_F(PictureLibraryTest, UndecodableFilesKeepTheirPlace) {
   const std::string idx = test::ReadFile(dir_ / "pic.idx");
   EXPECT_EQ(idx.substr(16, 24), std::string(24, '\xFF'));                                 // pictures 2 to 4 free
   EXPECT_EQ(idx.substr(40, 8), Bytes({0x00, 0x01, 0x00, 0x01, 0x00, 0x10, 0x00, 0x04}));  // picture 5 after picture 1
+}
+
+// Files dropped on the library: a good one copied in; each bad one named in
+// one message and left out, the library's folder untouched by it.
+TEST_F(PictureLibraryTest, ImportTakesGoodFilesAndNamesTheRest) {
+  const fs::path in = dir_ / "in";
+  test::WriteFile(in / "good.jpg", test::SolidJpeg(4, 4, kGreen));
+  test::WriteFile(in / "notes.txt", "text");
+  {
+    std::ofstream(in / "huge.jpg");  // sparse: larger than any picture, on no disk
+    fs::resize_file(in / "huge.jpg", PictureLibrary::kMaxPictureFileBytes + 1);
+  }
+  fs::create_directories(in / "folder.jpg");
+  PictureLibrary library(PictureLibraryKind::Project, dir_ / "pic", dir_.path());
+  const PictureReport report =
+      library.ImportFiles({in / "good.jpg", in / "notes.txt", in / "huge.jpg", in / "folder.jpg", in / "gone.jpg"});
+  ASSERT_EQ(report.Messages.size(), 4u);
+  const char* named[] = {"notes.txt", "huge.jpg", "folder.jpg", "gone.jpg"};
+  for (size_t i = 0; i < 4; ++i) EXPECT_NE(report.Messages[i].find(named[i]), std::string::npos) << report.Messages[i];
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(dir_ / "pic")) kept.push_back(entry.path().filename().string());
+  EXPECT_EQ(kept, std::vector<std::string>{"good.jpg"});
 }
 
 // Names that are not numbers are listed without regard to letter case, upper-cased letter by letter, so "_" (after
