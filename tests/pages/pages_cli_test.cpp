@@ -46,7 +46,7 @@ TEST_F(PagesCliTest, ImportOld) {
   const std::string path = "'" + (dir_ / "old" / "Page1.str").string() + "'";
   auto r = Run("pages import-old --yes '" + (dir_ / "old" / "Pag1.str").string() + "'");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("no such file"), std::string::npos);
+  EXPECT_NE(r.err.find("文件不存在: "), std::string::npos);  // in the interface's language (LANGUAGE=zh)
   r = Run("pages import-old " + path);
   EXPECT_EQ(r.code, 2);  // the question needs an answer
   r = Run("pages import-old --yes " + path);
