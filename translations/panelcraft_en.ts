@@ -876,7 +876,7 @@ The port does not exist or is in use</translation>
     </message>
     <message>
         <source>部分汉字(小字库)</source>
-        <translation>Selected Chinese characters (small font)</translation>
+        <translation>Chinese subset (small font)</translation>
     </message>
     <message>
         <source>GB2312汉字(简体全字库)</source>

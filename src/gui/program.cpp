@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <fontconfig/fontconfig.h>
 #include <atomic>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <iostream>
 
 #include "app/global.h"
@@ -38,6 +40,30 @@
 namespace panelcraft::ui {
 
 namespace {
+
+// Calls `done` once, when the window is first exposed.
+class ExposeWatch : public QObject {
+ public:
+  ExposeWatch(QWindow* window, std::function<void()> done) : window_(window), done_(std::move(done)) {
+    window_->installEventFilter(this);
+    if (window_->isExposed()) Done();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_->isExposed()) Done();
+    return false;
+  }
+
+ private:
+  void Done() {
+    if (!done_) return;
+    window_->removeEventFilter(this);
+    std::exchange(done_, nullptr)();
+  }
+  QWindow* window_;
+  std::function<void()> done_;
+};
 
 struct Options {
   QString home, server, screenshots, open, lang;
@@ -271,10 +297,17 @@ int RunProgram(int argc, char** argv) {
   }
   splash.close();
   window.show();
+  std::unique_ptr<ExposeWatch> exposed;
   if (options.quitWhenShown) {
     // The start-up benchmark times the start up to this line.
     std::cout << "shown" << std::endl;
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    // Then the end, once the window system has put the window on screen (on
+    // Wayland only after the compositor's first configure), naming the
+    // platform plugin that did it.
+    exposed = std::make_unique<ExposeWatch>(window.windowHandle(), [&app] {
+      std::cout << "exposed on " << QGuiApplication::platformName().toStdString() << std::endl;
+      QTimer::singleShot(0, &app, &QApplication::quit);
+    });
   }
   const int code = app.exec();
   g.Finish();

@@ -63,11 +63,11 @@ class DesignerWindowTest : public QObject {
     const int z = Canvas()->Zoom();
     return Canvas()->PictureRect().topLeft() + QPoint(x * z + z / 2, y * z + z / 2);
   }
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(at), QPointF(Canvas()->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+  void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, Canvas()->mapToGlobal(at), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(Canvas(), &event);
   }
-  void Drag(std::initializer_list<QPoint> path) {
+  void Drag(std::initializer_list<QPointF> path) {
     auto it = path.begin();
     Mouse(QEvent::MouseMove, *it, Qt::NoButton, Qt::NoButton);
     Mouse(QEvent::MouseButtonPress, *it, Qt::LeftButton, Qt::LeftButton);
@@ -135,6 +135,20 @@ class DesignerWindowTest : public QObject {
              QString("BOX(30,25,120,55,1);\r\nCPIC(100,100,1,0,0,40,30);\r\n"));
     // The console window shows the page as the designer rebuilt it.
     QCOMPARE(editor->toPlainText().remove('\r'), QString("BOX(30,25,120,55,1);\nCPIC(100,100,1,0,0,40,30);\n"));
+  }
+
+  // At a fractional scale factor (1.5, say) the platform reports positions
+  // between logical pixels: each lands on the display pixel it falls in.
+  void fractionalPositionsLandOnTheirPixel() {
+    ImportFromConsole("BOX(10,10,60,40,1);");
+    const QPointF corner = Canvas()->PictureRect().topLeft();  // at 1x
+    auto at = [&](double x, double y) { return corner + QPointF(x, y); };
+    Mouse(QEvent::MouseMove, at(9.9, 20.2), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(Canvas()->cursor().shape(), Qt::ArrowCursor);  // pixel 9: left of the frame
+    Mouse(QEvent::MouseMove, at(10.2, 20.2), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(Canvas()->cursor().shape(), Qt::PointingHandCursor);
+    Drag({at(20.6, 20.6), at(25.5, 22.5), at(30.4, 30.4)});
+    QCOMPARE(ListTexts().value(0), QString("BOX(20,20,70,50,1)"));
   }
 
   // "转换成C语句": the generator opens with the designer's statements as the
@@ -319,7 +333,8 @@ class DesignerWindowTest : public QObject {
         auto* picker = qobject_cast<PicturePicker*>(QApplication::activeModalWidget());
         QVERIFY(picker);
         offer.tiles = picker->Tiles()->count();
-        offer.first = picker->Tiles()->item(0)->icon().pixmap(160, 160).toImage().pixelColor(80, 80);
+        const QImage tile = picker->Tiles()->item(0)->icon().pixmap(160, 160).toImage();
+        offer.first = tile.pixelColor(tile.width() / 2, tile.height() / 2);
         emit picker->Tiles()->itemClicked(picker->Tiles()->item(choose - 1));
       });
       const std::optional<int32_t> value = designer_->RunPicker("pic");
@@ -351,8 +366,11 @@ class DesignerWindowTest : public QObject {
     picker.show();
     QCOMPARE(picker.Tiles()->count(), 2);
     QCOMPARE(picker.Tiles()->item(1)->text(), QString("2"));
+    // Drawn at the screen's resolution (sharp on a high-DPI screen).
     const QImage tile = picker.Tiles()->item(0)->icon().pixmap(160, 160).toImage();
-    QCOMPARE(tile.pixelColor(80, 80).red() > 150, true);
+    QCOMPARE(tile.width(), qRound(160 * picker.Tiles()->devicePixelRatioF()));
+    const QColor centre = tile.pixelColor(tile.width() / 2, tile.height() / 2);
+    QVERIFY(centre.red() > 150 && centre.green() < 80);
     emit picker.Tiles()->itemClicked(picker.Tiles()->item(1));
     QVERIFY(picker.Choice().Ok());
     QCOMPARE(picker.Choice().Value(), 2);

@@ -371,6 +371,9 @@ class MainWindowTest : public QObject {
     const QByteArray said = program.readAll();
     QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, said.constData());
     QVERIFY2(said.contains("shown\n"), said.constData());
+    // On screen through the same platform as this test (a native Wayland
+    // client under Weston).
+    QVERIFY2(said.contains("exposed on " + QGuiApplication::platformName().toUtf8() + "\n"), said.constData());
     QVERIFY(QDir(dir_->filePath("home/temp/pic")).exists());
     QVERIFY(QFile::exists(dir_->filePath("home/default.bin")));
     QCOMPARE(QFile::exists(dir_->filePath("home/ser.ini")), online);
@@ -543,6 +546,11 @@ class MainWindowTest : public QObject {
   void designerScreenshots() {
     const QString dir = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_DIR");
     if (dir.isEmpty()) QSKIP("PANELCRAFT_SCREENSHOT_DIR is not set");
+    if (qEnvironmentVariable("PANELCRAFT_SCREENSHOT_LANG") == "en") {
+      QVERIFY(i18n::InstallLanguage(*qApp, Language::English));
+      Stop();
+      Start();
+    }
     const QString project = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_PROJECT");
     if (!project.isEmpty()) w_->Bench().OpenProjectFile(project);
     g_->Rom.ScreenWidth = 480;

@@ -111,8 +111,11 @@ QPushButton* FontSettingsWindow::EditButton(const char* kind, int size) const {
 void FontSettingsWindow::RefreshSummary() {
   const FontSummary s = panelcraft::RefreshSummary(bench_.g.Store);
   for (size_t i = 0; i < kSmallFontSizes.size(); ++i) {
-    Summary("asc", kSmallFontSizes[i])->setText(FromGbk(s.Ascii[i]));
-    Summary("hz", kSmallFontSizes[i])->setText(FromGbk(s.Chinese[i]));
+    // The tooltips hold the whole line where a long font name runs past the group.
+    for (const auto& [kind, text] : {std::pair("asc", FromGbk(s.Ascii[i])), std::pair("hz", FromGbk(s.Chinese[i]))}) {
+      Summary(kind, kSmallFontSizes[i])->setText(text);
+      Summary(kind, kSmallFontSizes[i])->setToolTip(text);
+    }
   }
   Generate->setEnabled(s.GenerateEnabled);
   Gbk16->setChecked(s.Gbk16Checked);

@@ -5,17 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "pages/designer.h"
 #include "ui/gbk.h"
 
 namespace panelcraft::ui {
-
-namespace {
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-}  // namespace
 
 DesignerCanvas::DesignerCanvas(Designer& designer, QWidget* parent) : QWidget(parent), d_(designer) {
   setObjectName("LCD");
@@ -42,9 +37,12 @@ QRect DesignerCanvas::PictureRect() const {
   return QRect(QPoint(std::max(0, (width() - size.width()) / 2), std::max(0, (height() - size.height()) / 2)), size);
 }
 
-QPoint DesignerCanvas::ToDisplay(QPoint position) const {
-  const QPoint at = position - PictureRect().topLeft();
-  return QPoint(FloorDiv(at.x(), zoom_), FloorDiv(at.y(), zoom_));
+QPoint DesignerCanvas::ToDisplay(QPointF position) const {
+  // At a fractional scale factor the pointer sits between logical pixels
+  // (2.7 is a device pixel inside display pixel 2): the pixel is the one
+  // the position falls in, never the nearest.
+  const QPointF at = (position - QPointF(PictureRect().topLeft())) / zoom_;
+  return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
 }
 
 QSize DesignerCanvas::sizeHint() const {
@@ -111,7 +109,7 @@ void DesignerCanvas::Pointer(FrameHit hit) {
 }
 
 void DesignerCanvas::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = ToDisplay(event->position().toPoint());
+  const QPoint at = ToDisplay(event->position());
   const bool down = event->buttons() & Qt::LeftButton;
   if (down && pressed_ && !d_.Dragging()) {
     // The drag takes hold where the button went down, so a quick first move
@@ -128,7 +126,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event) {
   dragged_ = false;
   if (event->button() != Qt::LeftButton) return;
   // The box under the pointer as it is now: a press may come without a move.
-  const QPoint at = ToDisplay(event->position().toPoint());
+  const QPoint at = ToDisplay(event->position());
   if (!d_.Dragging()) Pointer(d_.MouseMove(at.x(), at.y(), false));
   pressed_ = true;
   pressAt_ = at;
@@ -137,7 +135,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event) {
 void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   pressed_ = false;
-  const QPoint at = ToDisplay(event->position().toPoint());
+  const QPoint at = ToDisplay(event->position());
   if (d_.Dragging()) {
     // The first move with the button up ends the drag at the last position
     // seen; the release is that move.

@@ -29,7 +29,7 @@ class DesignerCanvas : public QWidget {
   // Where the picture lies in the widget.
   QRect PictureRect() const;
   // The display pixel under a widget position (may lie outside the picture).
-  QPoint ToDisplay(QPoint position) const;
+  QPoint ToDisplay(QPointF position) const;
   // The designer's picture changed: these pixels, or all of it.
   void PictureChanged(const std::vector<PixelRect>& rects);
   // Whether the statement field has the focus (a click then leaves it).

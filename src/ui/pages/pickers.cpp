@@ -125,7 +125,10 @@ void PicturePicker::RefreshTiles() {
   for (int32_t n = 1; n <= count; ++n) {
     // The tile: the thumbnail of picture n centred, its number and file
     // name at the top left.
-    QPixmap tile(160, 160);
+    // Made at the screen's resolution, so its text is sharp at 2x.
+    const qreal ratio = tiles_->devicePixelRatioF();
+    QPixmap tile(QSize(160, 160) * ratio);
+    tile.setDevicePixelRatio(ratio);
     tile.fill(Qt::white);
     QPainter p(&tile);
     const int32_t slot = library_.Tiles[static_cast<size_t>(n - 1)].Slot;
