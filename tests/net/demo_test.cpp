@@ -1,6 +1,12 @@
 #include "net/demo.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -127,6 +133,29 @@ TEST_F(DemoTest, TheBuildsDemonstrationsArriveAsWholeProjects) {
   ASSERT_TRUE(first.Ok()) << first.Reason;
   EXPECT_EQ(first.File, target / "DEMOA.lmx");
   EXPECT_EQ(ReadFile(first.File), ReadFile(fs::path(folder) / "pnc/lmx/DEMOA.lmx"));
+}
+
+// A download killed mid-way (the program ended by SIGKILL, a power cut) leaves
+// at most a temporary file of a dead process, never a project under the
+// demonstration's name; the next start's clean-up removes the temporary.
+TEST_F(DemoTest, AKilledDownloadLeavesNoHalfProjectAfterTheNextStart) {
+  for (const int killAfterMs : {30, 150, 400}) {
+    SCOPED_TRACE(killAfterMs);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RunDemoDownload(Request(server.Url() + "/slow", "DEMOA.lmx", false), sink, stop);
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the download ended before it was killed";
+    EXPECT_FALSE(fs::exists(target / "DEMOA.lmx"));
+    RemoveStaleTemporaries(target.path(), true);
+    EXPECT_TRUE(fs::is_empty(target.path()));
+  }
 }
 
 }  // namespace
