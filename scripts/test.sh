@@ -3,16 +3,23 @@
 # stage's wall time is printed at its end and summed up at the close.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# The processor time (user and system) of the stage's programs is printed
+# beside it: on a busy machine it varies less than the wall time.
 stages=()
+child_ticks() { awk '{print $16 + $17}' /proc/$$/stat; }
 stage_start=$(date +%s%N)
+stage_ticks=$(child_ticks)
 stage_done() {
-  local now ms line
+  local now ms ticks cpu line
   now=$(date +%s%N)
+  ticks=$(child_ticks)
   ms=$(((now - stage_start) / 1000000))
-  line=$(printf '%-11s %5d.%d s' "$1" $((ms / 1000)) $((ms % 1000 / 100)))
+  cpu=$(((ticks - stage_ticks) * 10 / $(getconf CLK_TCK)))
+  line=$(printf '%-11s %5d.%d s wall %6d.%d s cpu' "$1" $((ms / 1000)) $((ms % 1000 / 100)) $((cpu / 10)) $((cpu % 10)))
   stages+=("$line")
   echo "== $line"
   stage_start=$now
+  stage_ticks=$ticks
 }
 trap '[ ${#stages[@]} -eq 0 ] || printf "stage times:\n%s\n" "${stages[@]}"' EXIT
 "$top/scripts/setup.sh"
