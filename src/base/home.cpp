@@ -6,17 +6,9 @@
 
 #include "base/files.h"
 #include "base/platform.h"
+#include "base/text.h"
 
 namespace panelcraft {
-
-namespace {
-
-const char* NonEmptyEnv(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : nullptr;
-}
-
-}  // namespace
 
 fs::path ChooseHome(const std::optional<fs::path>& option) {
   if (option && !option->empty()) return fs::absolute(*option);

@@ -2,19 +2,11 @@
 #include <system_error>
 
 #include "base/platform.h"
+#include "base/text.h"
 
 namespace panelcraft {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-const char* NonEmptyEnv(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : nullptr;
-}
-
-}  // namespace
 
 fs::path ProgramFolder() {
   std::error_code ec;

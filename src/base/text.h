@@ -14,6 +14,15 @@ namespace panelcraft {
 // A byte of 0x80 or above starts a two-byte character.
 inline bool IsLeadByte(unsigned char b) { return b >= 0x80; }
 
+// '0' to '9' only, whatever the locale.
+inline bool IsAsciiDigit(int c) { return c >= '0' && c <= '9'; }
+
+// The text without the blanks and control bytes (0x00-0x20) at either end.
+std::string_view TrimBlanks(std::string_view text);
+
+// The value of an environment variable, or null when it is unset or empty.
+const char* NonEmptyEnv(const char* name);
+
 // Reads a 32-bit signed integer: leading blanks, an optional sign, then
 // decimal digits or hexadecimal digits after "$", "x", "X", "0x" or "0X".
 // Nothing may follow. Anything else, and any overflow, gives 0.

@@ -32,7 +32,7 @@ int Faces(Context& c, Args& args) {
   return 0;
 }
 
-int Set(Context& c, Args& args) {
+int FontsSet(Context& c, Args& args) {
   const int32_t size = SizeArg(args.Next("SIZE"));
   const std::string kind = args.Next("asc|hz");
   const std::string face = ArgToGbk(args.Next("FACE"));
@@ -131,7 +131,7 @@ int Generate(Context& c, Args& args) {
 int FontsCommand(Context& c, Args args) {
   const std::string verb = args.Next("fonts command");
   if (verb == "faces") return Faces(c, args);
-  if (verb == "set") return Set(c, args);
+  if (verb == "set") return FontsSet(c, args);
   if (verb == "gbk16") return Gbk16(c, args);
   if (verb == "summary") return Summary(c, args);
   if (verb == "generate") return Generate(c, args);

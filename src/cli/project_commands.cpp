@@ -95,7 +95,7 @@ int Close(Context& c, Args& args) {
   return 0;
 }
 
-int Info(Context& c, Args& args) {
+int ProjectInfo(Context& c, Args& args) {
   args.Done();
   if (!c.g.ProjectOpen()) {
     c.out << "no project is open (home " << c.g.Home.string() << ")\n";
@@ -118,7 +118,7 @@ int Info(Context& c, Args& args) {
   return 0;
 }
 
-int Set(Context& c, Args& args) {
+int ProjectSet(Context& c, Args& args) {
   const std::string what = args.Next("NAME or BAUD");
   const std::string text = ArgToGbk(args.Next("TEXT"));
   args.Done();
@@ -143,8 +143,8 @@ int ProjectCommand(Context& c, Args args) {
   if (verb == "open") return Open(c, args);
   if (verb == "save") return Save(c, args);
   if (verb == "close") return Close(c, args);
-  if (verb == "info") return Info(c, args);
-  if (verb == "set") return Set(c, args);
+  if (verb == "info") return ProjectInfo(c, args);
+  if (verb == "set") return ProjectSet(c, args);
   if (verb == "export") return Export(c, args);
   if (verb == "import") return Import(c, args);
   throw UsageError(Cli::Say("unknown project command: ") + verb);

@@ -61,7 +61,7 @@ int Build(Context& c, Args& args) {
   return 0;
 }
 
-int Info(Context& c, Args& args) {
+int RomInfo(Context& c, Args& args) {
   const std::string file = args.Next("FILE");
   const auto memory = args.Option("--memory");
   args.Done();
@@ -110,7 +110,7 @@ int Info(Context& c, Args& args) {
 int RomCommand(Context& c, Args args) {
   const std::string verb = args.Next("rom command");
   if (verb == "build") return Build(c, args);
-  if (verb == "info") return Info(c, args);
+  if (verb == "info") return RomInfo(c, args);
   throw UsageError(Cli::Say("unknown rom command: ") + verb);
 }
 

@@ -17,13 +17,11 @@ std::string_view Chars(std::string_view token, size_t from, size_t to) {
   return token.substr(from - 1, to - from + 1);
 }
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
 // Decimal digits from `at` up to, not including, `end`; saturates far above
 // any version number instead of overflowing.
 int64_t Digits(std::string_view text, size_t at, size_t end) {
   int64_t value = 0;
-  for (; at < end && IsDigit(text[at]); ++at) value = std::min<int64_t>(value * 10 + (text[at] - '0'), 1'000'000'000);
+  for (; at < end && IsAsciiDigit(text[at]); ++at) value = std::min<int64_t>(value * 10 + (text[at] - '0'), 1'000'000'000);
   return value;
 }
 

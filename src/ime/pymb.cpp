@@ -19,8 +19,6 @@ constexpr size_t kRectangles = 16;
 constexpr size_t kKeyChars = 528;
 constexpr size_t kFirstLetterIndex = 1024;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 void Put16(std::string& out, size_t at, uint32_t value) {
   out[at] = static_cast<char>(value & 0xFF);
   out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
@@ -75,7 +73,7 @@ ImeTable ImeTableBuilder::Build(std::string_view layoutText, std::string_view co
       result.ErrorLines.push_back(line);
       result.ErrorLineNumbers.push_back(static_cast<int>(lineIndex) + 1);
     };
-    if (line.size() < 5 || line[0] != '#' || !IsDigit(line[2]) || !IsDigit(line[3])) continue;
+    if (line.size() < 5 || line[0] != '#' || !IsAsciiDigit(line[2]) || !IsAsciiDigit(line[3])) continue;
     const int number = (line[2] - '0') * 10 + (line[3] - '0');
     if (line[1] == 'S') {
       if (line.size() < 37) {
@@ -98,9 +96,9 @@ ImeTable ImeTableBuilder::Build(std::string_view layoutText, std::string_view co
       if (number > 63) continue;
       size_t pos = 5;
       for (size_t i = 0; i < 4; ++i) {
-        if (pos < line.size() && IsDigit(line[pos])) {
+        if (pos < line.size() && IsAsciiDigit(line[pos])) {
           uint32_t value = 0;
-          for (; pos < line.size() && IsDigit(line[pos]); ++pos)
+          for (; pos < line.size() && IsAsciiDigit(line[pos]); ++pos)
             value = (value * 10 + static_cast<uint32_t>(line[pos] - '0')) & 0xFFFF;
           Put16(header, kRectangles + 8 * static_cast<size_t>(number) + 2 * i, value);
         } else {

@@ -8,11 +8,9 @@ namespace panelcraft {
 
 namespace {
 
-bool IsDigit(int b) { return b >= '0' && b <= '9'; }
-
 bool StartsWithLettersThenDigit(std::string_view text, std::string_view letters) {
   return text.size() > letters.size() && text.substr(0, letters.size()) == letters &&
-         IsDigit(static_cast<unsigned char>(text[letters.size()]));
+         IsAsciiDigit(static_cast<unsigned char>(text[letters.size()]));
 }
 
 }  // namespace
@@ -68,7 +66,7 @@ void Tcmd::BeginReading(std::string_view statement, int32_t position) {
 
 int32_t Tcmd::ReadNumber() {
   int32_t value = 0;
-  for (int digits = 0; digits < MaxNumberDigits && IsDigit(ByteAt(ReadPos)); ++digits) {
+  for (int digits = 0; digits < MaxNumberDigits && IsAsciiDigit(ByteAt(ReadPos)); ++digits) {
     value = value * 10 + (ByteAt(ReadPos) - '0');
     ++ReadPos;
   }

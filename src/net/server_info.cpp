@@ -11,8 +11,6 @@ namespace panelcraft {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -29,7 +27,7 @@ ProgramVersion ParseVersionValue(std::string_view value) {
   size_t at = 0;
   for (std::string& part : parts) {
     const size_t start = at;
-    while (at < value.size() && IsDigit(value[at])) ++at;
+    while (at < value.size() && IsAsciiDigit(value[at])) ++at;
     part = at > start ? std::string(value.substr(start, at - start)) : "0";
     if (at < value.size()) ++at;  // the separator
   }

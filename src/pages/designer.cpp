@@ -12,13 +12,6 @@ namespace panelcraft {
 
 namespace {
 
-std::string Trim(std::string_view text) {
-  size_t first = 0, last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
-  return std::string(text.substr(first, last - first));
-}
-
 std::string Number(int64_t n) { return std::to_string(n); }
 
 // Where index i lands when the item at `from` moves to `to`.
@@ -224,7 +217,7 @@ Status Designer::AddFromPalette(std::string_view caption) {
   trace_.emplace_back(caption);
   const size_t colon = caption.find(':');
   const std::string name(caption.substr(colon == std::string_view::npos ? caption.size() : colon + 1, 4));
-  std::string d = Trim(h_.Cmd.DefaultStatement(name));
+  std::string d(TrimBlanks(h_.Cmd.DefaultStatement(name)));
   if (d.empty()) return Status::Success();
   if (Full(1)) return FullMessage();
   // A default statement written with its ";" is kept without it, like every item.
@@ -292,7 +285,7 @@ std::string Designer::ConsoleText() const {
 
 Status Designer::ModifyGroup(std::string_view text) {
   if (!ValidIndex(selectedIndex_) || !IsGroupItem(items_[selectedIndex_])) return Status::Success();
-  const std::string firstLine = Trim(text.substr(0, text.find_first_of("\r\n")));
+  const std::string firstLine(TrimBlanks(text.substr(0, text.find_first_of("\r\n"))));
   if (!IsGroupOpener(StatementName(firstLine)))
     return Status::Failure(Msg::tr("语句组必须以 SXY 等设置左上角坐标的语句开头"));
   if (text.find("SXY(0,0)") == std::string_view::npos)

@@ -12,13 +12,6 @@ namespace {
 
 bool IsBlank(unsigned char b) { return b <= 0x20; }
 
-std::string Trim(std::string_view text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlank(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && IsBlank(static_cast<unsigned char>(text[last - 1]))) --last;
-  return std::string(text.substr(first, last - first));
-}
-
 // The letters that "Qn", "Sn" and "DRn" statements begin with, or empty.
 std::string_view NumberedLetters(std::string_view name) {
   if (name == "Qn") return "Q";
@@ -57,7 +50,7 @@ std::string ImportText(std::string_view editorText) {
   while (start <= editorText.size()) {
     size_t end = editorText.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = editorText.size();
-    text += Trim(editorText.substr(start, end - start));
+    text += TrimBlanks(editorText.substr(start, end - start));
     start = end + 1;
   }
   return text + ";";
@@ -97,7 +90,7 @@ std::vector<std::string> StatementItems(std::string_view text) {
     const std::string& s = statements[i];
     if (s == "SXY(0,0)") continue;
     if (!IsGroupOpener(StatementName(s))) {
-      items.push_back(Trim(s));
+      items.emplace_back(TrimBlanks(s));
       continue;
     }
     std::string group = "[" + s;
@@ -105,7 +98,7 @@ std::vector<std::string> StatementItems(std::string_view text) {
     for (; j < statements.size() && !IsGroupOpener(StatementName(statements[j])); ++j) group += ";" + statements[j];
     if (j < statements.size()) group += ";" + statements[j];
     group += ";]";
-    items.push_back(Trim(group));
+    items.emplace_back(TrimBlanks(group));
     i = j;
   }
   return items;

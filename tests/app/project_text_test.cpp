@@ -58,12 +58,12 @@ std::string ImageOf(Tglobal& g) {
   return std::string(reinterpret_cast<const char*>(g.Rom.Image.data()), Trom::ImageSize);
 }
 
-struct Program {
+struct OpenProgram {
   TempDir home;
   RecordingMessages messages;
   std::unique_ptr<Tglobal> g = std::make_unique<Tglobal>(home.path(), messages);
-  Program() { g->Start(); }
-  ~Program() { g->Finish(); }
+  OpenProgram() { g->Start(); }
+  ~OpenProgram() { g->Finish(); }
   std::string LastShown() const { return messages.Shown.empty() ? "" : GbkToUtf8(messages.Shown.back()); }
 };
 
@@ -162,7 +162,7 @@ TEST(TextForm, EntriesAndPagesReadBackToTheSameBytes) {
 }
 
 TEST(ProjectFolder, EveryKindOfContentComesBackExactlyAndExportsTheSameBytes) {
-  Program a;
+  OpenProgram a;
   FillWithEveryKindOfContent(*a.g);
   const fs::path out = a.home / "exported";
   ASSERT_TRUE(ExportProjectFolder(*a.g, out, false)) << a.LastShown();
@@ -176,7 +176,7 @@ TEST(ProjectFolder, EveryKindOfContentComesBackExactlyAndExportsTheSameBytes) {
   EXPECT_NE(ReadFile(out / "project.txt").find("\nPrjName=智能家居演示\n"), std::string::npos);
   EXPECT_EQ(Snapshot(out / "pages").size(), 125u);  // pages 126..128 stay in project.txt
 
-  Program b;
+  OpenProgram b;
   ASSERT_TRUE(ImportProjectFolder(*b.g, out, a.g->ProjectFile)) << b.LastShown();
   EXPECT_EQ(b.g->ProjectFile, a.g->ProjectFile);
   EXPECT_EQ(b.g->ProjectName, a.g->ProjectName);
@@ -192,12 +192,12 @@ TEST(ProjectFolder, EveryKindOfContentComesBackExactlyAndExportsTheSameBytes) {
 }
 
 TEST(ProjectFolder, SourcesOnlyLeavesTheGeneratedDataOutAndTheImportTakesTheBaseData) {
-  Program a;
+  OpenProgram a;
   FillWithEveryKindOfContent(*a.g);
   const fs::path out = a.home / "sources";
   ASSERT_TRUE(ExportProjectFolder(*a.g, out, true)) << a.LastShown();
   EXPECT_FALSE(fs::exists(out / "generated"));
-  Program b;
+  OpenProgram b;
   WriteFile(b.home / "default.bin", "base data");
   ASSERT_TRUE(ImportProjectFolder(*b.g, out, b.home / "p.lmx")) << b.LastShown();
   EXPECT_EQ(ReadFile(b.g->Workspace() / "rom.bin"), "base data");
@@ -207,7 +207,7 @@ TEST(ProjectFolder, SourcesOnlyLeavesTheGeneratedDataOutAndTheImportTakesTheBase
 
 // A small project's export, for the refusals.
 struct Exported {
-  Program source;
+  OpenProgram source;
   fs::path dir = source.home / "exported";
   Exported() {
     Tglobal& g = *source.g;
@@ -275,7 +275,7 @@ TEST(ProjectFolder, RefusalsSayWhereAndWhyAndChangeNothing) {
       {"special file", [](const fs::path& dir) { ::mkfifo((dir / "pictures/fifo.jpg").c_str(), 0600); },
        "/pictures/fifo.jpg: 文件格式不对 (neither a file nor a folder)"},
   };
-  Program target;  // a project is open in the workspace the imports would replace
+  OpenProgram target;  // a project is open in the workspace the imports would replace
   ASSERT_TRUE(AcceptNewProjectDialog(*target.g, "Kept", target.home / "kept.lmx"));
   ASSERT_TRUE(PrepareNewProject(*target.g));
   WriteFile(target.g->PicFolder() / "9.jpg", "kept picture");

@@ -16,19 +16,19 @@
 namespace panelcraft {
 namespace {
 
-struct Result {
+struct CliRun {
   int code;
   std::string out;
 };
 
 class FontsCliTest : public ::testing::Test {
  protected:
-  Result Cli(const std::string& arguments) {
+  CliRun Cli(const std::string& arguments) {
     const char* cli = std::getenv("PANELCRAFT_CLI");
     if (!cli) return {-1, "PANELCRAFT_CLI is not set"};
     const std::string command = std::string(cli) + " --home '" + home.path().string() + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    Result result{-1, {}};
+    CliRun result{-1, {}};
     char buffer[4096];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
@@ -41,7 +41,7 @@ class FontsCliTest : public ::testing::Test {
 
 TEST_F(FontsCliTest, SetSummaryGenerate) {
   ASSERT_EQ(Cli("project new demo").code, 0);
-  Result r = Cli("fonts generate");
+  CliRun r = Cli("fonts generate");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("需要设置完成上面的8项内容"), std::string::npos);
   for (const char* n : {"24", "32", "48", "64"}) {
@@ -149,7 +149,7 @@ TEST_F(FontsCliTest, GenerateOnATerminalShowsEachMessageOnItsOwnLine) {
 }
 
 TEST_F(FontsCliTest, FacesAndMakeBase) {
-  Result r = Cli("fonts faces");
+  CliRun r = Cli("fonts faces");
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("WenQuanYi Zen Hei\n"), std::string::npos);
   EXPECT_NE(r.out.find("文泉驿正黑\n"), std::string::npos);

@@ -19,12 +19,6 @@
 
 namespace panelcraft::ui {
 
-namespace {
-
-QString WithLf(QString text) { return text.replace("\r\n", "\n").replace('\r', '\n'); }
-
-}  // namespace
-
 CCodeDialog::CCodeDialog(UserMessages& messages, QWidget* parent) : QDialog(parent), messages_(messages) {
   setObjectName("Tccodeform");
   setWindowTitle(tr("C代码生成器"));
@@ -88,14 +82,14 @@ CCodeDialog::CCodeDialog(UserMessages& messages, QWidget* parent) : QDialog(pare
   resize(760, 560);
 }
 
-void CCodeDialog::SetInput(const std::string& gbk) { Input->setPlainText(WithLf(FromGbk(gbk))); }
+void CCodeDialog::SetInput(const std::string& gbk) { Input->setPlainText(FromGbkWithLf(gbk)); }
 
 void CCodeDialog::Convert() {
   QString input = Input->toPlainText();
   input.replace("\n", "\r\n");
   code_ = ConvertToC(ToGbk(input), static_cast<CCodePlan>(Plan->currentIndex()),
                      static_cast<ChineseMode>(Mode->currentIndex()), SingleLine->isChecked());
-  Output->setPlainText(WithLf(FromGbk(code_)));
+  Output->setPlainText(FromGbkWithLf(code_));
 }
 
 // The bytes as converted, not as shown: the file holds exactly what the

@@ -37,7 +37,6 @@ QString WithoutGbkForm(const QString& text) {
 
 // The editor's line ends are LF; the project keeps CR LF.
 QString WithCrLf(QString text) { return text.replace("\n", "\r\n"); }
-QString WithLf(QString text) { return text.replace("\r\n", "\n").replace('\r', '\n'); }
 
 }  // namespace
 
@@ -228,7 +227,7 @@ void ConsoleWindow::ShowPageList() {
 }
 
 void ConsoleWindow::ShowEditor() {
-  const QString text = WithLf(FromGbk(console_.EditorText));
+  const QString text = FromGbkWithLf(console_.EditorText);
   if (Editor->toPlainText() == text) return;
   const QSignalBlocker block(Editor);
   Editor->setPlainText(text);
@@ -240,7 +239,7 @@ void ConsoleWindow::ShowFields() {
 }
 
 void ConsoleWindow::ShowReceiveLog() {
-  Received->setPlainText(WithLf(FromGbk(console_.ReceiveLog)));
+  Received->setPlainText(FromGbkWithLf(console_.ReceiveLog));
   Received->moveCursor(QTextCursor::End);
   Received->ensureCursorVisible();
 }
