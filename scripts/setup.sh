@@ -14,4 +14,7 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# dpkg's unsafe I/O skips its sync after every file it unpacks: a fresh
+# machine's installation takes about a quarter less time, at the price of
+# packages to reinstall after a power cut in the middle of it.
+$sudo apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "${missing[@]}"

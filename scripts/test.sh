@@ -21,13 +21,33 @@ stage_done() {
   stage_start=$now
   stage_ticks=$ticks
 }
-trap '[ ${#stages[@]} -eq 0 ] || printf "stage times:\n%s\n" "${stages[@]}"' EXIT
+print_stages() { [ ${#stages[@]} -eq 0 ] || { echo "stage times:"; printf "  %s\n" "${stages[@]}"; }; }
+trap print_stages EXIT
 "$top/scripts/setup.sh"
 stage_done setup
 build=${PANELCRAFT_BUILD_DIR:-$top/build}
 "$top/scripts/build.sh" "$@"
 stage_done build
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# Fuzz smoke: every libFuzzer harness of fuzz/ for a few seconds with a fixed
+# seed, in a clang build of its own, so that a crash regression fails the run.
+# PANELCRAFT_FUZZ_SMOKE=0 leaves it out. The tests mostly wait, so the fuzz
+# build runs beside them at the lowest priority, on the cores they leave idle.
+fuzz=${PANELCRAFT_FUZZ_SMOKE:-1}
+fuzz_build=${PANELCRAFT_FUZZ_BUILD_DIR:-$top/build-fuzz}
+fuzz_pid=""
+if [ "$fuzz" != 0 ]; then
+  CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_build" -G Ninja -DPANELCRAFT_FUZZ=ON -DPANELCRAFT_TESTS=OFF \
+    -DPANELCRAFT_BENCH=OFF >/dev/null
+  nice -n 19 cmake --build "$fuzz_build" --target fuzzers -j "$(nproc)" >"$fuzz_build/build.log" 2>&1 &
+  fuzz_pid=$!
+  trap '[ -z "$fuzz_pid" ] || kill "$fuzz_pid" 2>/dev/null; print_stages' EXIT
+fi
+
+# Most tests wait on a line, a process or a timer rather than compute: two
+# per core keep both cores busy (a test that computes says so with its
+# PROCESSORS property).
+ctest --test-dir "$build" --output-on-failure -j "$(($(nproc) * 2))"
 stage_done tests
 # The Debian package, made from the build and checked (lintian, the desktop
 # entry, the AppStream description, the manual pages). A sanitizer build
@@ -37,14 +57,14 @@ if [ "${PANELCRAFT_PACKAGE_CHECK:-1}" != 0 ] &&
   bash "$top/scripts/lint_package.sh" "$build"
   stage_done package
 fi
-# Fuzz smoke: every libFuzzer harness of fuzz/ for a few seconds with a fixed
-# seed, in a clang build of its own, so that a crash regression fails the run.
-# PANELCRAFT_FUZZ_SMOKE=0 leaves it out.
-if [ "${PANELCRAFT_FUZZ_SMOKE:-1}" != 0 ]; then
-  fuzz_build=${PANELCRAFT_FUZZ_BUILD_DIR:-$top/build-fuzz}
-  CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_build" -G Ninja -DPANELCRAFT_FUZZ=ON -DPANELCRAFT_TESTS=OFF \
-    -DPANELCRAFT_BENCH=OFF >/dev/null
-  cmake --build "$fuzz_build" --target fuzzers -j "$(nproc)"
+if [ "$fuzz" != 0 ]; then
+  if ! wait "$fuzz_pid"; then
+    fuzz_pid=""
+    tail -50 "$fuzz_build/build.log"
+    echo "the fuzz build failed (whole log: $fuzz_build/build.log)" >&2
+    exit 1
+  fi
+  fuzz_pid=""
   stage_done fuzz-build
   bash "$top/fuzz/run.sh" smoke "$fuzz_build" "${PANELCRAFT_FUZZ_SECONDS:-5}"
   stage_done fuzz-smoke
