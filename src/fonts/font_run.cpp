@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/files.h"
+#include "base/ordered_work.h"
 #include "base/text.h"
 #include "fonts/drawing_surface.h"
 #include "fonts/font_settings.h"
@@ -94,6 +95,7 @@ class Run {
       : in_(input), sink_(sink), stop_(stop), f_(input.MiniDataBase, input.MiniDataEnd, surface_),
         staged_(input.Workspace) {
     f_.Workspace = input.Workspace;
+    f_.Workers = WorkerCountOrDefault(input.Workers);
   }
 
   FontRunReport Whole();

@@ -55,6 +55,9 @@ struct FontRunInput {
   uint32_t MiniDataBase = Trom::MiniData;  // where the small-font data begins
   uint32_t MiniDataEnd = Trom::PageSlots;  // where its room ends
   std::filesystem::path Workspace;         // where the files are written
+  // Threads rendering a full font's glyphs (0: one per core). The files are
+  // the same whatever the number.
+  int32_t Workers = 0;
 };
 
 FontRunInput PrepareFontRun(const THashTable& store, const Trom& rom, const std::filesystem::path& workspace);

@@ -67,6 +67,10 @@ class Tmakefont {
   DrawingSurface& DrawSurface;
   int32_t GlyphWidth = 0;
   std::string OutputName;
+  // Threads that render the rows of a full font (each with its own font
+  // engine and drawing surface); the rows are stored in order, so the buffer
+  // is the same whatever the number. 1: the calling thread alone.
+  int32_t Workers = 1;
   uint32_t IndexPos = 0;
   uint32_t DataPos = 0;
   int32_t InkLeft = 0;
@@ -126,9 +130,13 @@ class Tmakefont {
   Status GenerateList(const StopFlag* stop);
   Status GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
                       const ProgressSink& progress, const StopFlag* stop);
+  Status GenerateFullOnWorkers(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
+                               const ProgressSink& progress, const StopFlag* stop);
   Status DrawAt(int x, int y, std::string_view ch, FontEngine::Faces faces);
   // Keeps account of the characters the face does not have.
   void NoteSource(std::string_view ch, char32_t character);
+  // Counts a character drawn by `family` ("" for none) instead of the face.
+  void NoteSubstitute(const std::string& family, std::string_view ch);
   void MakeNotes();
 
   const uint32_t miniDataEnd_;  // the page area: small-font data must end before it

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 
 #include "base/files.h"
+#include "base/ordered_work.h"
 #include "base/text.h"
 #include "base/msg.h"
 
@@ -270,13 +272,10 @@ PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, 
   }
   store.Clear();
   const size_t count = job.Items.size();
-  for (size_t p = 0; p < count; ++p) {
-    if (stop) return stopped();
+  const auto progress = [&](size_t p) {
     sink.Progress(Percent(static_cast<int64_t>(p), static_cast<int64_t>(count)), 100);
-    const PictureDataJob::Item& item = job.Items[p];
-    if (!item.Picture) continue;
-    const int32_t entry = static_cast<int32_t>(p) + (project ? 1 : 0);
-    const Result<Tjpglist::Converted> converted = store.ConvertPicture(entry, *item.Picture);
+  };
+  const auto tell = [&](const PictureDataJob::Item& item, const Result<Tjpglist::Converted>& converted) {
     if (!converted) {
       report.Messages.push_back(Msg::tr("图片文件无法读取,已跳过: ") + item.Hint + " (" + converted.Message() + ")");
     } else if (*converted == Tjpglist::Converted::TooLarge) {
@@ -284,6 +283,39 @@ PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, 
     } else if (*converted == Tjpglist::Converted::Full) {
       report.Messages.push_back(Msg::tr("图片数据已满,此图片未生成: ") + item.Hint);
     }
+  };
+  const auto entryOf = [&](size_t p) { return static_cast<int32_t>(p) + (project ? 1 : 0); };
+  const int workers = WorkerCountOrDefault(job.Workers);
+  // One picture alone is converted as on one thread, where a large picture
+  // is decoded and written by two threads of its own.
+  if (workers <= 1 || count <= 1) {
+    for (size_t p = 0; p < count; ++p) {
+      if (stop) return stopped();
+      progress(p);
+      const PictureDataJob::Item& item = job.Items[p];
+      if (item.Picture) tell(item, store.ConvertPicture(entryOf(p), *item.Picture));
+    }
+  } else {
+    // Each worker decodes and converts whole pictures into its own bytes;
+    // they are put into the data here in list order.
+    using Work = OrderedWork<Tjpglist::PicturePixels>;
+    const int32_t storeMode = store.StoreMode;
+    const OrderedEnd end = Work::Run(
+        count, {workers, 0, &stop},
+        [&job, storeMode]() -> Work::Compute {
+          auto band = std::make_shared<std::vector<uint8_t>>();
+          return [&job, storeMode, band](size_t p) {
+            const PictureRef& picture = job.Items[p].Picture;
+            return picture ? Tjpglist::MakePixels(*picture, storeMode, *band) : Tjpglist::PicturePixels{};
+          };
+        },
+        [&](size_t p, Tjpglist::PicturePixels&& pixels) {
+          progress(p);
+          const PictureDataJob::Item& item = job.Items[p];
+          if (item.Picture) tell(item, store.PlacePixels(entryOf(p), *item.Picture, pixels));
+          return true;
+        });
+    if (end == OrderedEnd::Stopped) return stopped();
   }
   if (stop) return stopped();
   sink.Progress(100, 100);
