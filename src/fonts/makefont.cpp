@@ -407,7 +407,7 @@ Status Tmakefont::GenerateFullOnWorkers(uint8_t firstLead, uint8_t lastLead, uin
   using Work = OrderedWork<FullFontRow>;
   Work::Run(
       rows, {Workers, 0, stop},
-      [&style]() -> Work::Compute {
+      [&style, firstLead]() -> Work::Compute {
         auto painter = std::make_shared<RowPainter>(style);
         return [painter, firstLead](size_t row) { return painter->Paint(static_cast<uint8_t>(firstLead + row)); };
       },

@@ -155,7 +155,7 @@ TEST(PictureDataWorkers, OutputIsTheSameWithAnyNumberOfWorkers) {
       run.Messages = report.Messages;
       if (!alone) {
         alone = run;
-        ASSERT_EQ(run.Messages.size(), 5u);
+        ASSERT_EQ(run.Messages.size(), 4u);  // the three and the completion
         EXPECT_NE(run.Messages[0].find("not-any-more.jpg"), std::string::npos);
         EXPECT_NE(run.Messages[1].find("wide.gif"), std::string::npos);
         EXPECT_NE(run.Messages[2].find("changed.jpg"), std::string::npos);
