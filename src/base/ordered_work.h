@@ -4,6 +4,11 @@
 //
 //   OrderedWork<Row>::Run(count, {workers, window, &stop}, makeCompute, consume);
 //
+// or, to let the workers start while the calling thread does something else
+// first, in two steps: OrderedWork<Row> work(count, options, makeCompute)
+// starts them; work.ConsumeInOrder(consume) later hands the results over (once).
+// Destroying the object stops the workers and waits for them.
+//
 // Each worker thread calls makeCompute() once, on its own thread, and keeps
 // what it returns: the compute function with the worker's own state (a font
 // face, a decoding buffer), used by that thread only. Workers take items in
@@ -79,6 +84,29 @@ class OrderedWork {
     return work.ConsumeAll(consume);
   }
 
+  // Starts min(Workers, count) worker threads (at least one).
+  OrderedWork(size_t count, const Options& options, MakeCompute makeCompute)
+      : count_(count),
+        window_(options.Window > 0 ? options.Window : 2 * static_cast<size_t>(std::max(options.Workers, 1))),
+        stop_(options.Stop),
+        makeCompute_(std::move(makeCompute)) {
+    const size_t workers = std::min(count, static_cast<size_t>(std::max(options.Workers, 1)));
+    threads_.reserve(workers);
+    try {
+      for (size_t w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
+    } catch (...) {
+      Quit();
+      throw;
+    }
+  }
+  // Stops the workers after the items they are computing and joins them.
+  ~OrderedWork() { Quit(); }
+  OrderedWork(const OrderedWork&) = delete;
+  OrderedWork& operator=(const OrderedWork&) = delete;
+
+  // Hands every result to `consume` in order, as Run does; once only.
+  OrderedEnd ConsumeInOrder(const Consume& consume) { return ConsumeAll(consume); }
+
  private:
   struct Slot {
     bool Ready = false;
@@ -98,24 +126,6 @@ class OrderedWork {
     }
     return OrderedEnd::Finished;
   }
-
-  OrderedWork(size_t count, const Options& options, const MakeCompute& makeCompute)
-      : count_(count),
-        window_(options.Window > 0 ? options.Window : 2 * static_cast<size_t>(options.Workers)),
-        stop_(options.Stop),
-        makeCompute_(makeCompute) {
-    const size_t workers = std::min(count, static_cast<size_t>(options.Workers));
-    threads_.reserve(workers);
-    try {
-      for (size_t w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
-    } catch (...) {
-      Quit();
-      throw;
-    }
-  }
-
-  // Joins every worker, whichever way the run ended.
-  ~OrderedWork() { Quit(); }
 
   void Quit() {
     {
@@ -187,7 +197,7 @@ class OrderedWork {
   const size_t count_;
   const size_t window_;
   const StopFlag* const stop_;
-  const MakeCompute& makeCompute_;
+  const MakeCompute makeCompute_;
 
   std::mutex mutex_;
   std::condition_variable spaceFree_;    // a result was consumed, or the run ends

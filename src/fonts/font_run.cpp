@@ -1,5 +1,6 @@
 #include "fonts/font_run.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -130,6 +131,7 @@ class Run {
   Status RunFull(int32_t n, const std::string& face, int32_t choice, const std::string& list,
                  const std::string& outputName);
   Status Parts();
+  void DrawFirstFullFontAhead();
   FontRunReport Finish(Status outcome);
 
   const FontRunInput& in_;
@@ -213,9 +215,37 @@ Status Run::RunFullChinese(const FontRunInput::ChineseSize& size) {
   return RunFull(size.DotSize, size.Face, choice, size.List, "hz" + std::to_string(size.DotSize));
 }
 
+// The rows of the first full font of the run are drawn on the workers while
+// the small fonts are made on this thread; RunFull stores them in turn. The
+// fitting done here is done again, with its log lines, in RunFull.
+void Run::DrawFirstFullFontAhead() {
+  if (f_.Workers <= 1) return;
+  int32_t n = 16, choice = 4;
+  std::string face = Gbk("宋体");
+  if (!in_.Gbk16) {
+    const auto first = std::find_if(in_.Chinese.begin(), in_.Chinese.end(), [](const FontRunInput::ChineseSize& size) {
+      return size.Choice != 0 && !Tmakefont::FullFontRefusal(size.DotSize, size.Choice + 2);
+    });
+    if (first == in_.Chinese.end()) return;
+    n = first->DotSize;
+    choice = first->Choice + 2;
+    face = first->Face;
+  }
+  DrawingSurface surface;
+  Tmakefont ahead(in_.MiniDataBase, in_.MiniDataEnd, surface);
+  ahead.Workers = f_.Workers;
+  ahead.DotSize = n;
+  ahead.FontFace = face;
+  ahead.GlyphMode = 2;
+  if (!ahead.FitChineseFont()) return;  // RunFull meets and reports it
+  ahead.CharSetChoice = choice;
+  f_.RowsDrawnAhead = ahead.DrawRowsAhead(&stop_);
+}
+
 Status Run::Parts() {
   f_.Reset();
   f_.DataPos = f_.MiniDataBase;
+  DrawFirstFullFontAhead();
   const int startPercent[] = {0, 100, 0, 100};
   for (size_t i = 0; i < in_.Ascii.size(); ++i) {
     if (StopRequested()) return Status::Success();

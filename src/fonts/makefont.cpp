@@ -67,9 +67,21 @@ struct FullFontStyle {
   int32_t FontHeight = 0;
   int32_t OffsetX = 0;
   int32_t OffsetY = 0;
+  uint8_t FirstLead = 0;
+  uint8_t LastLead = 0;
   uint8_t FirstTrail = 0;
   uint8_t LastTrail = 0;
+  bool operator==(const FullFontStyle&) const = default;
 };
+
+// The code range of a full font: GB2312 (choice 3) or GBK (4).
+void FullFontRange(int32_t charSetChoice, FullFontStyle& style) {
+  if (charSetChoice == 3) {
+    style.FirstLead = 0xA1, style.LastLead = 0xF7, style.FirstTrail = 0xA1, style.LastTrail = 0xFE;
+  } else {
+    style.FirstLead = 0x81, style.LastLead = 0xFE, style.FirstTrail = 0x40, style.LastTrail = 0xFE;
+  }
+}
 
 // A worker's own font engine and surface (an engine and its FreeType faces
 // belong to one thread), drawing rows the way DrawGlyph and StoreGlyph draw
@@ -113,6 +125,23 @@ class RowPainter {
 };
 
 }  // namespace
+
+class Tmakefont::FullFontRows {
+ public:
+  using Work = OrderedWork<FullFontRow>;
+  // `window`: rows drawn ahead of the storing (0: two per worker).
+  FullFontRows(const FullFontStyle& style, int workers, size_t window, const StopFlag* stop)
+      : Style(style),
+        Rows(style.LastLead - style.FirstLead + 1u, {workers, window, stop}, [style]() -> Work::Compute {
+          auto painter = std::make_shared<RowPainter>(style);
+          return [painter, first = style.FirstLead](size_t row) {
+            return painter->Paint(static_cast<uint8_t>(first + row));
+          };
+        }) {}
+
+  const FullFontStyle Style;
+  Work Rows;
+};
 
 Tmakefont::Tmakefont(const Trom& rom, DrawingSurface& surface)
     : Tmakefont(static_cast<uint32_t>(rom.RegionTable[6]) * 256, static_cast<uint32_t>(rom.RegionTable[7]) * 256,
@@ -364,10 +393,9 @@ Status Tmakefont::Generate(const ProgressSink& progress, const StopFlag* stop) {
       Reports.push_back(*refusal);
       return Status::Success();
     }
-    if (CharSetChoice == 3)
-      made = GenerateFull(0xA1, 0xF7, 0xA1, 0xFE, progress, stop);
-    else
-      made = GenerateFull(0x81, 0xFE, 0x40, 0xFE, progress, stop);
+    FullFontStyle range;
+    FullFontRange(CharSetChoice, range);
+    made = GenerateFull(range.FirstLead, range.LastLead, range.FirstTrail, range.LastTrail, progress, stop);
   }
   MakeNotes();
   return made;
@@ -395,34 +423,38 @@ Status Tmakefont::GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firs
   return Status::Success();
 }
 
-// The rows are rendered on the workers and stored here in order, each after
-// the one before, so the buffer, the notes and the progress are those of
-// GenerateFull on one thread.
+// The rows are rendered on the workers (or were, ahead) and stored here in
+// order, each after the one before, so the buffer, the notes and the
+// progress are those of GenerateFull on one thread.
 Status Tmakefont::GenerateFullOnWorkers(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
                                        const ProgressSink& progress, const StopFlag* stop) {
-  const FullFontStyle style{FontFace, DotSize, FontHeight, OffsetX, OffsetY, firstTrail, lastTrail};
+  const FullFontStyle style{FontFace, DotSize, FontHeight, OffsetX, OffsetY, firstLead, lastLead, firstTrail, lastTrail};
   GlyphWidth = DotSize;
+  std::shared_ptr<FullFontRows> rows = std::move(RowsDrawnAhead);
+  RowsDrawnAhead.reset();
+  if (!rows || !(rows->Style == style)) rows = std::make_shared<FullFontRows>(style, Workers, 0, stop);
   Status outcome;
-  const size_t rows = lastLead - firstLead + 1u;
-  using Work = OrderedWork<FullFontRow>;
-  Work::Run(
-      rows, {Workers, 0, stop},
-      [&style, firstLead]() -> Work::Compute {
-        auto painter = std::make_shared<RowPainter>(style);
-        return [painter, firstLead](size_t row) { return painter->Paint(static_cast<uint8_t>(firstLead + row)); };
-      },
-      [&](size_t row, FullFontRow&& painted) {
-        if (!painted.Outcome) {
-          outcome = painted.Outcome;
-          return false;
-        }
-        std::copy(painted.Glyphs.begin(), painted.Glyphs.end(), GlyphBuffer.begin() + DataPos);
-        DataPos += static_cast<uint32_t>(painted.Glyphs.size());
-        for (const auto& [family, ch] : painted.Substituted) NoteSubstitute(family, ch);
-        if (progress) progress(Percent(static_cast<int64_t>(row), lastLead - firstLead));
-        return true;
-      });
+  rows->Rows.ConsumeInOrder([&](size_t row, FullFontRow&& painted) {
+    if (!painted.Outcome) {
+      outcome = painted.Outcome;
+      return false;
+    }
+    std::copy(painted.Glyphs.begin(), painted.Glyphs.end(), GlyphBuffer.begin() + DataPos);
+    DataPos += static_cast<uint32_t>(painted.Glyphs.size());
+    for (const auto& [family, ch] : painted.Substituted) NoteSubstitute(family, ch);
+    if (progress) progress(Percent(static_cast<int64_t>(row), lastLead - firstLead));
+    return true;
+  });
   return outcome;
+}
+
+std::shared_ptr<Tmakefont::FullFontRows> Tmakefont::DrawRowsAhead(const StopFlag* stop) const {
+  if (Workers <= 1 || (CharSetChoice != 3 && CharSetChoice != 4) || FullFontRefusal(DotSize, CharSetChoice))
+    return nullptr;
+  FullFontStyle style{FontFace, DotSize, FontHeight, OffsetX, OffsetY};
+  FullFontRange(CharSetChoice, style);
+  const size_t rows = style.LastLead - style.FirstLead + 1u;
+  return std::make_shared<FullFontRows>(style, Workers, rows, stop);
 }
 
 Status Tmakefont::GenerateList(const StopFlag* stop) {

@@ -105,6 +105,21 @@ class Tmakefont {
   // characters of a list or two rows of a full font, with the buffer as far as
   // it got.
   Status Generate(const ProgressSink& progress = {}, const StopFlag* stop = nullptr);
+  // The rows of a full font being drawn on workers.
+  class FullFontRows;
+  // Starts drawing on Workers threads every row of the full font that the
+  // fitted fields ask for (CharSetChoice 3 or 4), so that the caller can make
+  // something else meanwhile; none with one worker, or for a font that is
+  // refused or does not fit GlyphBuffer. The drawn rows wait (the whole font
+  // at most, less than GlyphBuffer) until a Generate of the same font takes
+  // them through RowsDrawnAhead; a stop request or dropping them ends the
+  // drawing.
+  std::shared_ptr<FullFontRows> DrawRowsAhead(const StopFlag* stop) const;
+  // Rows from DrawRowsAhead, of this rasterizer or of another fitted the same
+  // way: the next Generate of a full font on workers takes them and stores
+  // them instead of drawing its own, when they are of the same font.
+  std::shared_ptr<FullFontRows> RowsDrawnAhead;
+
   // "mini.sbin" (MiniDataBytes) and "mini.idx" (MiniIndexBytes).
   Status WriteMiniFiles();
   // OutputName + ".sbin" (FullFontBytes).
