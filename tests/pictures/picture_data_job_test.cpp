@@ -170,6 +170,33 @@ TEST(PictureDataWorkers, OutputIsTheSameWithAnyNumberOfWorkers) {
   }
 }
 
+// A file that cannot be put in place fails the run with the same message on
+// one thread and on workers (which write the data file while they convert),
+// and no temporary file is left.
+TEST(PictureDataWorkers, AFileThatCannotBePutInPlaceFailsTheSameWay) {
+  const PictureRef picture = Jpeg(GradientJpeg(64, 48, 5));
+  for (const char* blocked : {"pic.sbin", "pic.idx"}) {
+    SCOPED_TRACE(blocked);
+    std::string reason;
+    for (const int workers : {1, 2}) {
+      test::TempDir out;
+      std::filesystem::create_directories(out / blocked / "x");  // a folder in the file's place
+      const PictureDataJob job{PictureLibraryKind::SdCard, out.path(),
+                               std::vector<PictureDataJob::Item>(5, {"p.jpg", picture}), workers};
+      JobSink sink;
+      const StopFlag stop{false};
+      const PictureDataReport report = GeneratePictureData(job, sink, stop);
+      ASSERT_TRUE(report.Failed());
+      EXPECT_NE(report.Reason.find(blocked), std::string::npos) << report.Reason;
+      const std::string said = ReplaceAll(report.Reason, out.path().string(), "OUT");
+      if (workers == 1) reason = said;
+      EXPECT_EQ(said, reason);
+      for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+        EXPECT_EQ(entry.path().filename().string().find("~tmp"), std::string::npos) << entry.path();
+    }
+  }
+}
+
 // Stopped while several workers convert large pictures: the run ends soon,
 // writes nothing and says so.
 TEST(PictureDataWorkers, StopEndsARunOnWorkersSoon) {
