@@ -197,15 +197,16 @@ TEST(PictureDataWorkers, AFileThatCannotBePutInPlaceFailsTheSameWay) {
   }
 }
 
-// Stopped while several workers convert large pictures: the run ends soon,
-// writes nothing and says so.
+// Stopped while several workers convert pictures of a screen's size: the
+// run ends soon (a picture being converted is finished first), writes
+// nothing and says so.
 TEST(PictureDataWorkers, StopEndsARunOnWorkersSoon) {
-  const PictureRef large = Jpeg(GradientJpeg(1200, 800, 4));
+  const PictureRef large = Jpeg(GradientJpeg(480, 272, 4));
   for (const int workers : {2, 4}) {
     SCOPED_TRACE(std::to_string(workers) + " workers");
     test::TempDir out;
     const PictureDataJob job{PictureLibraryKind::Project, out.path(),
-                             std::vector<PictureDataJob::Item>(12, {"large.jpg", large}), workers};
+                             std::vector<PictureDataJob::Item>(40, {"large.jpg", large}), workers};
     StopFlag stop{false};
     std::chrono::steady_clock::time_point stoppedAt;
     JobSink sink;
