@@ -155,7 +155,35 @@ Tmakefont::Tmakefont(uint32_t miniDataBase, uint32_t miniDataEnd, DrawingSurface
   SetDefaults();
 }
 
+Tmakefont::Tmakefont(FittingOnly, DrawingSurface& surface)
+    : DrawSurface(surface), MiniDataBase(Trom::MiniData), miniDataEnd_(Trom::PageSlots) {
+  SetDefaults();
+}
+
 Tmakefont::~Tmakefont() = default;
+
+Tmakefont::Fit Tmakefont::FitAlone(bool ascii) {
+  Reset();
+  Fit fit;
+  fit.Outcome = ascii ? FitAsciiFont() : FitChineseFont();
+  fit.FontHeight = FontHeight, fit.FontWidth = FontWidth, fit.OffsetX = OffsetX, fit.OffsetY = OffsetY;
+  fit.AsciiFontWidth = AsciiFontWidth;
+  fit.InkLeft = InkLeft, fit.InkTop = InkTop, fit.InkRight = InkRight, fit.InkBottom = InkBottom;
+  fit.Reports = std::move(Reports);
+  Reports.clear();
+  return fit;
+}
+
+// The font is put on as the fitting step left it: its last Apply had these
+// fields.
+Status Tmakefont::UseFit(const Fit& fit) {
+  FontHeight = fit.FontHeight, FontWidth = fit.FontWidth, OffsetX = fit.OffsetX, OffsetY = fit.OffsetY;
+  AsciiFontWidth = fit.AsciiFontWidth;
+  InkLeft = fit.InkLeft, InkTop = fit.InkTop, InkRight = fit.InkRight, InkBottom = fit.InkBottom;
+  Reports.insert(Reports.end(), fit.Reports.begin(), fit.Reports.end());
+  if (!fit.Outcome) return fit.Outcome;
+  return ApplyFont();
+}
 
 FontEngine& Tmakefont::Engine() {
   if (!engine_) engine_ = std::make_unique<FontEngine>();

@@ -99,6 +99,23 @@ class Tmakefont {
   void MeasureInkRows();
   Status FitChineseFont();
   Status FitAsciiFont();
+  // What a fitting step leaves: its outcome, the fields it sets and its
+  // reports. A run fits its parts on workers (each with a rasterizer of its
+  // own, see FittingOnly) and UseFit puts the outcome into the rasterizer
+  // that makes the part, which is then as if it had fitted itself.
+  struct Fit {
+    Status Outcome;
+    int32_t FontHeight = 0, FontWidth = 0, OffsetX = 0, OffsetY = 0, AsciiFontWidth = 0;
+    int32_t InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
+    std::vector<std::string> Reports;
+  };
+  // Runs FitAsciiFont (ascii) or FitChineseFont after Reset, for the fields
+  // DotSize, FontFace and GlyphMode as set.
+  Fit FitAlone(bool ascii);
+  Status UseFit(const Fit& fit);
+  // A rasterizer for the fitting steps only: without GlyphBuffer.
+  struct FittingOnly {};
+  Tmakefont(FittingOnly, DrawingSurface& surface);
   // Runs what CharSetChoice asks for. A full font that does not fit
   // GlyphBuffer, or one of 64 dots, is refused before any drawing (see
   // FullFontRefusal) and leaves a report. A stop request ends it between two
