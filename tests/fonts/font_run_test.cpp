@@ -236,6 +236,9 @@ TEST_F(FontRunTest, WorkersMakeTheSameFilesLogAndProgress) {
   g.Store.Put("hz24bf", "1");
   g.Store.Put("hz24zt", testing::kLatinFace);  // every Chinese character drawn by another face
   g.Store.Put("hz32memo", Gbk("啊薄"));
+  g.Store.Put("hz48zt", testing::kLatinFace);  // a small font whose fitting reports the probe it cannot draw
+  g.Store.Put("hz48memo", Gbk("啊薄"));
+  g.Store.Put("asc32dk", "1");  // fixed width
   struct Made {
     std::vector<std::string> Files, Log;
     std::vector<int> Progress;
@@ -253,6 +256,7 @@ TEST_F(FontRunTest, WorkersMakeTheSameFilesLogAndProgress) {
         return line.find(Gbk("字体 ") + testing::kLatinFace + Gbk(" 没有的")) == 0;
       });
       EXPECT_NE(noted, log.end());
+      EXPECT_EQ(applied.Messages.size(), 3u);  // the two fittings' reports (24 and 48 dots) and the completion
       continue;
     }
     for (size_t i = 0; i < made.Files.size(); ++i) EXPECT_TRUE(made.Files[i] == alone->Files[i]) << i;
