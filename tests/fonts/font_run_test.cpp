@@ -20,6 +20,15 @@
 namespace panelcraft {
 namespace {
 
+// How soon a stopped run on workers ends: a tenth of a second, several times
+// that in a sanitizer build, where everything runs several times slower.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kStopBound{500};
+#else
+constexpr std::chrono::milliseconds kStopBound{100};
+#endif
+
+
 class FontRunTest : public ::testing::Test {
  protected:
   FontRunTest() {
@@ -287,7 +296,7 @@ TEST_F(FontRunTest, AStopEndsARunOnWorkersSoon) {
           });
         },
         workers));
-    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, kStopBound);
     EXPECT_TRUE(report.Stopped());
     EXPECT_EQ(Read("hz16.sbin"), "older");
   }

@@ -17,6 +17,15 @@
 namespace panelcraft {
 namespace {
 
+// How soon a stopped run on workers ends: a tenth of a second, several times
+// that in a sanitizer build, where everything runs several times slower.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kStopBound{500};
+#else
+constexpr std::chrono::milliseconds kStopBound{100};
+#endif
+
+
 class PictureDataJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -217,7 +226,7 @@ TEST(PictureDataWorkers, StopEndsARunOnWorkersSoon) {
       }
     });
     const PictureDataReport report = GeneratePictureData(job, sink, stop);
-    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, kStopBound);
     EXPECT_TRUE(report.Stopped());
     EXPECT_FALSE(std::filesystem::exists(out / "pic.sbin"));
   }
