@@ -187,5 +187,9 @@ default.bin、ser.ini 和 sd/。提示信息使用界面语言: --lang, 否则�
         <source>unknown store command: </source>
         <translation>未知的 store 命令: </translation>
     </message>
+    <message>
+        <source>--jobs needs a number of threads from 1 to 256</source>
+        <translation>--jobs 需要线程数,1 到 256</translation>
+    </message>
 </context>
 </TS>

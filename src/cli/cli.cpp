@@ -116,6 +116,14 @@ int IntChoice(std::string_view text, std::string_view option, std::initializer_l
   return value;
 }
 
+int32_t JobsOption(Args& args) {
+  const std::optional<std::string> jobs = args.Option("--jobs");
+  if (!jobs) return 0;
+  const int32_t count = IntOrZero(*jobs);
+  if (count < 1 || count > 256) throw UsageError(Cli::Say("--jobs needs a number of threads from 1 to 256"));
+  return count;
+}
+
 std::vector<std::string> ExtraPortNames() {
   const char* extra = std::getenv("PANELCRAFT_EXTRA_PORTS");
   return extra ? SplitPortNames(extra) : std::vector<std::string>{};

@@ -81,6 +81,9 @@ std::string ArgToGbk(std::string_view utf8);
 std::string Show(std::string_view gbk);
 // An integer option with a fixed set of values.
 int IntChoice(std::string_view text, std::string_view option, std::initializer_list<int> allowed);
+// "--jobs N": how many threads a font or picture run uses; 0 (one per core)
+// when left out.
+int32_t JobsOption(Args& args);
 // The progress of a run as a bar on a terminal's standard error; nothing
 // when standard error is not a terminal.
 class ProgressBar {

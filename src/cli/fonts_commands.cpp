@@ -102,10 +102,12 @@ int Summary(Context& c, Args& args) {
 // progress bar to standard error; the bar is cleared before the run's
 // messages are shown, so each of them stands on a line of its own.
 int Generate(Context& c, Args& args) {
+  const int32_t workers = JobsOption(args);
   args.Done();
   RequireProject(c);
-  const std::optional<FontRunInput> input = PrepareFontRun(c.g);
+  std::optional<FontRunInput> input = PrepareFontRun(c.g);
   if (!input) throw Failed();
+  input->Workers = workers;
   ProgressBar bar;
   int last = 0;
   JobSink sink;

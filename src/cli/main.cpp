@@ -31,7 +31,7 @@ const Command kCommands[] = {
     {"store", StoreCommand, "store get KEY | put KEY VALUE | list"},
     {"rom", RomCommand, "rom build [--memory 2|4|8|16] [-o FILE] | info FILE [--memory 2|4|8|16]"},
     {"fonts", FontsCommand,
-     "fonts faces | summary | gbk16 on|off | generate |\n"
+     "fonts faces | summary | gbk16 on|off | generate [--jobs N] |\n"
      "          set SIZE asc|hz FACE [--set all|gb2312|gbk|list] [--fixed] [--chars TEXT]\n"
      "          (SIZE 24|32|48|64; --set and --chars keep the stored value when left out)"},
     {"make-base", MakeBaseCommand, "make-base FILE [--font12 PCF] [--font16 PCF]"},
@@ -53,9 +53,9 @@ const Command kCommands[] = {
      "run [--rom FILE] [--size WxH] [--report] [-o FILE.png|FILE.ppm] [STATEMENTS...]\n"
      "          (each argument a statement or a statement list; none: the list on standard input)"},
     {"render", RenderCommand, "render N [--size WxH] [-o FILE.png|FILE.ppm]"},
-    {"pictures", PicturesCommand, "pictures list | tidy | generate | move FROM TO   (positions as listed)"},
+    {"pictures", PicturesCommand, "pictures list | tidy | generate [--jobs N] | move FROM TO   (positions as listed)"},
     {"gifstrip", GifStripCommand, "gifstrip IN.gif [OUT.jpg] [--yes]   (default OUT: temp/pic/NAME.jpg)"},
-    {"sd", SdCommand, "sd pictures list|tidy|generate|move FROM TO | rom [--memory 2|4|8|16 | --port NAME [--baud RATE] | --auto] | status |\n"
+    {"sd", SdCommand, "sd pictures list|tidy|generate [--jobs N]|move FROM TO | rom [--memory 2|4|8|16 | --port NAME [--baud RATE] | --auto] | status |\n"
            "          card list | card format DEVICE|IMAGE [--yes] | card write DEVICE|IMAGE [--rom] [--yes]"},
     {"ime", ImeCommand, "ime build | defaults [--yes]"},
 };

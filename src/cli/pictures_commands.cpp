@@ -43,8 +43,9 @@ void ShowReport(Context& c, const PictureReport& report) {
 }
 
 // Generation in its three steps, one after the other.
-void Generate(Context& c, const PictureLibrary& library) {
-  const PictureDataJob job = library.PrepareGeneration();
+void Generate(Context& c, const PictureLibrary& library, int32_t workers) {
+  PictureDataJob job = library.PrepareGeneration();
+  job.Workers = workers;
   JobSink sink;
   ProgressBar bar;
   sink.OnProgress([&](int64_t done, int64_t total) { bar.Show(Percent(done, total)); });
@@ -60,11 +61,12 @@ void Generate(Context& c, const PictureLibrary& library) {
 int PictureLibraryCommand(Context& c, PictureLibrary& library, Args& args) {
   const std::string verb = args.Next("list|tidy|generate|move");
   if (verb == "list" || verb == "tidy" || verb == "generate") {
+    const int32_t workers = verb == "generate" ? JobsOption(args) : 0;
     args.Done();
     ShowReport(c, library.RefreshList());
     if (verb == "tidy") ShowReport(c, library.TidyFileNames());
     if (verb == "generate") {
-      Generate(c, library);
+      Generate(c, library, workers);
       return 0;
     }
     PrintTiles(c, library);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -26,6 +27,15 @@ namespace panelcraft {
 namespace {
 
 const FcChar8* Fc(const std::string& text) { return reinterpret_cast<const FcChar8*>(text.c_str()); }
+
+// fontconfig's configuration and its lists are shared by the whole process:
+// the engines of several threads (a run's workers) look faces up through it
+// one at a time. Reading the patterns and character sets of a list already
+// made needs no lock.
+std::unique_lock<std::recursive_mutex> LockFontconfig() {
+  static std::recursive_mutex mutex;
+  return std::unique_lock(mutex);
+}
 
 // fontconfig's current configuration, loaded on first use.
 Status InitFontconfig() {
@@ -149,6 +159,7 @@ bool SizeFor(OpenFace& open, int cellHeight, int averageWidth, FaceSize& size) {
 }  // namespace
 
 Result<std::vector<std::string>> InstalledFaceNames() {
+  const auto locked = LockFontconfig();
   if (Status init = InitFontconfig(); !init) return init;
   std::set<std::string> unique;
   for (const std::string& name : FamilyNamesUtf8())
@@ -157,6 +168,7 @@ Result<std::vector<std::string>> InstalledFaceNames() {
 }
 
 Result<ResolvedFace> ResolveFace(std::string_view faceGbk, int pixelSize, bool chinese) {
+  const auto locked = LockFontconfig();
   if (Status init = InitFontconfig(); !init) return init;
   const std::string name = GbkToUtf8(faceGbk);
   const bool installed = !name.empty() && IsInstalledFamily(name);
@@ -235,7 +247,10 @@ struct FontEngine::Impl {
   std::unordered_map<char32_t, int> substituteOfChar;  // place in substituteList, -1: no face has it
 
   ~Impl() {
-    for (auto& [key, set] : candidates) FcFontSetDestroy(set);
+    {
+      const auto locked = LockFontconfig();
+      for (auto& [key, set] : candidates) FcFontSetDestroy(set);
+    }
     for (auto& [key, open] : faces) FT_Done_Face(open.Face);
     if (library) FT_Done_FreeType(library);
   }
@@ -277,6 +292,7 @@ struct FontEngine::Impl {
       const auto key = std::make_tuple(faceName, cellHeight, chinese);
       auto it = candidates.find(key);
       if (it == candidates.end()) {
+        const auto locked = LockFontconfig();
         FcPattern* pattern = RequestPattern(GbkToUtf8(faceName), cellHeight, chinese);
         FcResult result = FcResultNoMatch;
         FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);

@@ -25,7 +25,9 @@
 // no installed face has draws nothing. The fitting steps measure the face
 // itself, without substitutes (Faces::OwnOnly).
 //
-// One engine belongs to one thread. Nothing here throws: a request that
+// One engine belongs to one thread; engines of several threads may work at
+// once (each has its own FreeType library and faces, and fontconfig is used
+// under one lock). Nothing here throws: a request that
 // cannot be served is a failed Status of Apply, after which nothing is drawn.
 #pragma once
 

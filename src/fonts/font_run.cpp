@@ -1,9 +1,13 @@
 #include "fonts/font_run.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "base/files.h"
+#include "base/ordered_work.h"
 #include "base/text.h"
 #include "fonts/drawing_surface.h"
 #include "fonts/font_settings.h"
@@ -94,6 +98,7 @@ class Run {
       : in_(input), sink_(sink), stop_(stop), f_(input.MiniDataBase, input.MiniDataEnd, surface_),
         staged_(input.Workspace) {
     f_.Workspace = input.Workspace;
+    f_.Workers = WorkerCountOrDefault(input.Workers);
   }
 
   FontRunReport Whole();
@@ -122,13 +127,25 @@ class Run {
       Log(Msg::tr("自动使用参数: 大小:") + std::to_string(f_.FontHeight) + Msg::tr(" X偏:") + std::to_string(f_.OffsetX) +
           Msg::tr(" Y偏:") + std::to_string(f_.OffsetY));
   }
-  Status RunAscii(const FontRunInput::AsciiSize& size);
-  Status RunSmallChinese(const FontRunInput::ChineseSize& size);
+  // `fit`: the part's fitting, done on a worker; none: fitted here.
+  Status RunAscii(const FontRunInput::AsciiSize& size, const Tmakefont::Fit* fit = nullptr);
+  Status RunSmallChinese(const FontRunInput::ChineseSize& size, const Tmakefont::Fit* fit = nullptr);
+  Status SmallFonts();
+  Status SmallFontsOnWorkers();
   Status RunFullChinese(const FontRunInput::ChineseSize& size);
   Status RunFull(int32_t n, const std::string& face, int32_t choice, const std::string& list,
                  const std::string& outputName);
   Status Parts();
+  void DrawFirstFullFontAhead();
   FontRunReport Finish(Status outcome);
+
+  // The fitting of the full font whose rows are drawn ahead.
+  struct FittedAhead {
+    int32_t DotSize = 0;
+    std::string Face;
+    Tmakefont::Fit Fit;
+  };
+  std::optional<FittedAhead> fittedAhead_;
 
   const FontRunInput& in_;
   JobSink& sink_;
@@ -139,14 +156,14 @@ class Run {
   std::vector<std::string> reported_;
 };
 
-Status Run::RunAscii(const FontRunInput::AsciiSize& size) {
+Status Run::RunAscii(const FontRunInput::AsciiSize& size, const Tmakefont::Fit* fit) {
   const int32_t n = size.DotSize;
   f_.IndexPos = Trom::MiniIndexTable(n);
   Log(Msg::tr("开始生成") + std::to_string(n) + Msg::tr("点阵的asc字符"));
   f_.DotSize = n;
   f_.FontFace = size.Face;
   f_.GlyphMode = size.GlyphMode;
-  if (Status fitted = f_.FitAsciiFont(); !fitted) return fitted;
+  if (Status fitted = fit ? f_.UseFit(*fit) : f_.FitAsciiFont(); !fitted) return fitted;
   LogFit(true);
   f_.CharSetChoice = size.Set;
   f_.CharList = size.List;
@@ -158,14 +175,14 @@ Status Run::RunAscii(const FontRunInput::AsciiSize& size) {
   return Status::Success();
 }
 
-Status Run::RunSmallChinese(const FontRunInput::ChineseSize& size) {
+Status Run::RunSmallChinese(const FontRunInput::ChineseSize& size, const Tmakefont::Fit* fit) {
   if (size.Choice != 0) return Status::Success();
   const int32_t n = size.DotSize;
   Log(Msg::tr("开始生成") + std::to_string(n) + Msg::tr("点阵的汉字"));
   f_.DotSize = n;
   f_.FontFace = size.Face;
   f_.GlyphMode = 2;
-  if (Status fitted = f_.FitChineseFont(); !fitted) return fitted;
+  if (Status fitted = fit ? f_.UseFit(*fit) : f_.FitChineseFont(); !fitted) return fitted;
   LogFit(false);
   f_.CharSetChoice = 2;
   f_.CharList = size.List;
@@ -184,7 +201,10 @@ Status Run::RunFull(int32_t n, const std::string& face, int32_t choice, const st
   f_.DotSize = n;
   f_.FontFace = face;
   f_.GlyphMode = 2;
-  if (Status fitted = f_.FitChineseFont(); !fitted) return fitted;
+  const bool ahead = fittedAhead_ && fittedAhead_->DotSize == n && fittedAhead_->Face == face;
+  const Status fitted = ahead ? f_.UseFit(fittedAhead_->Fit) : f_.FitChineseFont();
+  fittedAhead_.reset();
+  if (!fitted) return fitted;
   LogFit(false);
   f_.CharSetChoice = choice;
   f_.CharList = list;
@@ -211,17 +231,102 @@ Status Run::RunFullChinese(const FontRunInput::ChineseSize& size) {
   return RunFull(size.DotSize, size.Face, choice, size.List, "hz" + std::to_string(size.DotSize));
 }
 
-Status Run::Parts() {
-  f_.Reset();
-  f_.DataPos = f_.MiniDataBase;
-  const int startPercent[] = {0, 100, 0, 100};
+// The rows of the first full font of the run are drawn on the workers while
+// the small fonts are made on this thread; RunFull stores them in turn, with
+// the fitting done here (logged there).
+void Run::DrawFirstFullFontAhead() {
+  if (f_.Workers <= 1) return;
+  int32_t n = 16, choice = 4;
+  std::string face = Gbk("宋体");
+  if (!in_.Gbk16) {
+    const auto first = std::find_if(in_.Chinese.begin(), in_.Chinese.end(), [](const FontRunInput::ChineseSize& size) {
+      return size.Choice != 0 && !Tmakefont::FullFontRefusal(size.DotSize, size.Choice + 2);
+    });
+    if (first == in_.Chinese.end()) return;
+    n = first->DotSize;
+    choice = first->Choice + 2;
+    face = first->Face;
+  }
+  f_.DotSize = n;
+  f_.FontFace = face;
+  f_.GlyphMode = 2;
+  Tmakefont::Fit fit = f_.FitAlone(false);
+  if (!fit.Outcome) return;  // RunFull meets and reports it
+  f_.CharSetChoice = choice;
+  f_.RowsDrawnAhead = f_.DrawRowsAhead(&stop_);
+  fittedAhead_ = FittedAhead{n, face, std::move(fit)};
+}
+
+namespace {
+constexpr int kSmallFontStartPercent[] = {0, 100, 0, 100};
+}  // namespace
+
+// The ASCII and small Chinese font of each size in turn.
+Status Run::SmallFonts() {
+  if (f_.Workers > 1) return SmallFontsOnWorkers();
   for (size_t i = 0; i < in_.Ascii.size(); ++i) {
     if (StopRequested()) return Status::Success();
-    Progress(startPercent[i]);
+    Progress(kSmallFontStartPercent[i]);
     if (Status made = RunAscii(in_.Ascii[i]); !made) return made;
     if (StopRequested()) return Status::Success();
     if (Status made = RunSmallChinese(in_.Chinese[i]); !made) return made;
   }
+  return Status::Success();
+}
+
+// The same, with the fitting of every part (most of a small font's drawing)
+// done on the workers ahead of the part; the glyphs are then drawn and laid
+// out here in order, where each part's data follow the data before them.
+Status Run::SmallFontsOnWorkers() {
+  struct Fitter {
+    DrawingSurface Surface;
+    Tmakefont F{Tmakefont::FittingOnly{}, Surface};
+  };
+  using Work = OrderedWork<std::optional<Tmakefont::Fit>>;
+  const size_t parts = 2 * in_.Ascii.size();  // ASCII then Chinese of each size
+  Status outcome;
+  Work::Run(
+      parts, {f_.Workers, parts, &stop_},
+      [this]() -> Work::Compute {
+        auto fitter = std::make_shared<Fitter>();
+        return [this, fitter](size_t part) -> std::optional<Tmakefont::Fit> {
+          Tmakefont& f = fitter->F;
+          if (part % 2 == 0) {
+            const FontRunInput::AsciiSize& size = in_.Ascii[part / 2];
+            f.DotSize = size.DotSize;
+            f.FontFace = size.Face;
+            f.GlyphMode = size.GlyphMode;
+            return f.FitAlone(true);
+          }
+          const FontRunInput::ChineseSize& size = in_.Chinese[part / 2];
+          if (size.Choice != 0) return std::nullopt;
+          f.DotSize = size.DotSize;
+          f.FontFace = size.Face;
+          f.GlyphMode = 2;
+          return f.FitAlone(false);
+        };
+      },
+      [&](size_t part, std::optional<Tmakefont::Fit>&& fit) {
+        const size_t i = part / 2;
+        Status made;
+        if (part % 2 == 0) {
+          Progress(kSmallFontStartPercent[i]);
+          made = RunAscii(in_.Ascii[i], &*fit);
+        } else if (fit) {
+          made = RunSmallChinese(in_.Chinese[i], &*fit);
+        }
+        if (made) return true;
+        outcome = made;
+        return false;
+      });
+  return outcome;
+}
+
+Status Run::Parts() {
+  DrawFirstFullFontAhead();
+  f_.Reset();
+  f_.DataPos = f_.MiniDataBase;
+  if (Status made = SmallFonts(); !made) return made;
   if (StopRequested()) return Status::Success();
   Progress(0);
   if (Status staged = staged_.Stage({{"mini.sbin", f_.MiniDataBytes()}, {"mini.idx", f_.MiniIndexBytes()}}); !staged)

@@ -55,6 +55,11 @@ struct FontRunInput {
   uint32_t MiniDataBase = Trom::MiniData;  // where the small-font data begins
   uint32_t MiniDataEnd = Trom::PageSlots;  // where its room ends
   std::filesystem::path Workspace;         // where the files are written
+  // Threads of the run (0: one per core): the full fonts' glyphs and the
+  // small fonts' fitting are drawn on them, the rest on the run's own
+  // thread. The files, the log and the progress are the same whatever the
+  // number.
+  int32_t Workers = 0;
 };
 
 FontRunInput PrepareFontRun(const THashTable& store, const Trom& rom, const std::filesystem::path& workspace);

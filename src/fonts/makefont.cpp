@@ -1,9 +1,12 @@
 #include "fonts/makefont.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "base/files.h"
+#include "base/ordered_work.h"
 #include "base/text.h"
 #include "flash/rom.h"
 #include "base/msg.h"
@@ -30,7 +33,115 @@ std::string Number(int64_t n) { return std::to_string(n); }
 
 bool Stopped(const StopFlag* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
+// Reads a glyph `width` columns wide off the surface from (1, 1) on, column
+// by column: each column bytesPerColumn bytes from the top, bit 0 of a byte
+// its topmost dot.
+void PackColumns(const DrawingSurface& surface, int32_t width, int32_t bytesPerColumn, uint8_t* out) {
+  for (int32_t x = 1; x <= width; ++x) {
+    uint8_t byte = 0;
+    for (int32_t y = 1; y <= bytesPerColumn * 8; ++y) {
+      byte >>= 1;
+      if (surface.IsInk(x, y)) byte |= 0x80;
+      if (y % 8 == 0) {
+        *out++ = byte;
+        byte = 0;
+      }
+    }
+  }
+}
+
+// One row of a full font (the characters of one lead byte), rendered on a
+// worker: the packed glyphs, and the characters of the row that another face
+// drew (that face's family, "" for none) with their GBK codes, in order.
+struct FullFontRow {
+  Status Outcome;
+  std::vector<uint8_t> Glyphs;
+  std::vector<std::pair<std::string, std::string>> Substituted;
+};
+
+// What a worker needs to draw the glyphs of a full font as the calling
+// rasterizer fitted them.
+struct FullFontStyle {
+  std::string Face;
+  int32_t DotSize = 0;
+  int32_t FontHeight = 0;
+  int32_t OffsetX = 0;
+  int32_t OffsetY = 0;
+  uint8_t FirstLead = 0;
+  uint8_t LastLead = 0;
+  uint8_t FirstTrail = 0;
+  uint8_t LastTrail = 0;
+  bool operator==(const FullFontStyle&) const = default;
+};
+
+// The code range of a full font: GB2312 (choice 3) or GBK (4).
+void FullFontRange(int32_t charSetChoice, FullFontStyle& style) {
+  if (charSetChoice == 3) {
+    style.FirstLead = 0xA1, style.LastLead = 0xF7, style.FirstTrail = 0xA1, style.LastTrail = 0xFE;
+  } else {
+    style.FirstLead = 0x81, style.LastLead = 0xFE, style.FirstTrail = 0x40, style.LastTrail = 0xFE;
+  }
+}
+
+// A worker's own font engine and surface (an engine and its FreeType faces
+// belong to one thread), drawing rows the way DrawGlyph and StoreGlyph draw
+// and store one Chinese glyph.
+class RowPainter {
+ public:
+  explicit RowPainter(const FullFontStyle& style) : style_(style) {
+    applied_ = engine_.Apply(style_.Face, style_.FontHeight, 0, true);
+  }
+
+  FullFontRow Paint(uint8_t lead) {
+    FullFontRow row;
+    if (!applied_) {
+      row.Outcome = applied_;
+      return row;
+    }
+    const int32_t bytesPerColumn = std::max(style_.DotSize, 0) / 8;
+    const size_t glyphBytes = static_cast<size_t>(style_.DotSize) * static_cast<size_t>(bytesPerColumn);
+    row.Glyphs.resize(glyphBytes * (style_.LastTrail - style_.FirstTrail + 1u));
+    uint8_t* out = row.Glyphs.data();
+    char code[2] = {static_cast<char>(lead), 0};
+    for (int trail = style_.FirstTrail; trail <= style_.LastTrail; ++trail, out += glyphBytes) {
+      code[1] = static_cast<char>(trail);
+      const std::string_view ch(code, 2);
+      const char32_t character = engine_.Codes().Character(ch);
+      surface_.FillWhite(1, 1, kGlyphArea, kGlyphArea);
+      engine_.Draw(surface_, style_.OffsetX + 1, style_.OffsetY + 1, character, FontEngine::Faces::WithSubstitutes);
+      const GlyphSource source = engine_.Source(character);
+      if (source.From == GlyphSource::Substitute || source.From == GlyphSource::NoFace)
+        row.Substituted.emplace_back(source.Family, std::string(ch));
+      PackColumns(surface_, style_.DotSize, bytesPerColumn, out);
+    }
+    return row;
+  }
+
+ private:
+  const FullFontStyle style_;
+  FontEngine engine_;
+  DrawingSurface surface_;
+  Status applied_;
+};
+
 }  // namespace
+
+class Tmakefont::FullFontRows {
+ public:
+  using Work = OrderedWork<FullFontRow>;
+  // `window`: rows drawn ahead of the storing (0: two per worker).
+  FullFontRows(const FullFontStyle& style, int workers, size_t window, const StopFlag* stop)
+      : Style(style),
+        Rows(style.LastLead - style.FirstLead + 1u, {workers, window, stop}, [style]() -> Work::Compute {
+          auto painter = std::make_shared<RowPainter>(style);
+          return [painter, first = style.FirstLead](size_t row) {
+            return painter->Paint(static_cast<uint8_t>(first + row));
+          };
+        }) {}
+
+  const FullFontStyle Style;
+  Work Rows;
+};
 
 Tmakefont::Tmakefont(const Trom& rom, DrawingSurface& surface)
     : Tmakefont(static_cast<uint32_t>(rom.RegionTable[6]) * 256, static_cast<uint32_t>(rom.RegionTable[7]) * 256,
@@ -44,7 +155,35 @@ Tmakefont::Tmakefont(uint32_t miniDataBase, uint32_t miniDataEnd, DrawingSurface
   SetDefaults();
 }
 
+Tmakefont::Tmakefont(FittingOnly, DrawingSurface& surface)
+    : DrawSurface(surface), MiniDataBase(Trom::MiniData), miniDataEnd_(Trom::PageSlots) {
+  SetDefaults();
+}
+
 Tmakefont::~Tmakefont() = default;
+
+Tmakefont::Fit Tmakefont::FitAlone(bool ascii) {
+  Reset();
+  Fit fit;
+  fit.Outcome = ascii ? FitAsciiFont() : FitChineseFont();
+  fit.FontHeight = FontHeight, fit.FontWidth = FontWidth, fit.OffsetX = OffsetX, fit.OffsetY = OffsetY;
+  fit.AsciiFontWidth = AsciiFontWidth;
+  fit.InkLeft = InkLeft, fit.InkTop = InkTop, fit.InkRight = InkRight, fit.InkBottom = InkBottom;
+  fit.Reports = std::move(Reports);
+  Reports.clear();
+  return fit;
+}
+
+// The font is put on as the fitting step left it: its last Apply had these
+// fields.
+Status Tmakefont::UseFit(const Fit& fit) {
+  FontHeight = fit.FontHeight, FontWidth = fit.FontWidth, OffsetX = fit.OffsetX, OffsetY = fit.OffsetY;
+  AsciiFontWidth = fit.AsciiFontWidth;
+  InkLeft = fit.InkLeft, InkTop = fit.InkTop, InkRight = fit.InkRight, InkBottom = fit.InkBottom;
+  Reports.insert(Reports.end(), fit.Reports.begin(), fit.Reports.end());
+  if (!fit.Outcome) return fit.Outcome;
+  return ApplyFont();
+}
 
 FontEngine& Tmakefont::Engine() {
   if (!engine_) engine_ = std::make_unique<FontEngine>();
@@ -87,7 +226,11 @@ Status Tmakefont::DrawAt(int x, int y, std::string_view ch, FontEngine::Faces fa
 void Tmakefont::NoteSource(std::string_view ch, char32_t character) {
   const GlyphSource source = Engine().Source(character);
   if (source.From != GlyphSource::Substitute && source.From != GlyphSource::NoFace) return;
-  Substituted& noted = substituted_[source.Family];
+  NoteSubstitute(source.Family, ch);
+}
+
+void Tmakefont::NoteSubstitute(const std::string& family, std::string_view ch) {
+  Substituted& noted = substituted_[family];
   if (noted.Count++ < kNotedCharacters) noted.Sample += ch;
 }
 
@@ -141,17 +284,8 @@ Status Tmakefont::StoreGlyph() {
   const uint64_t size = static_cast<uint64_t>(std::max(GlyphWidth, 0)) * static_cast<uint64_t>(bytesPerColumn);
   if (DataPos + size > GlyphBuffer.size())
     return Status::Failure(Number(DotSize) + Msg::tr("点阵的字形超出字库缓冲区"));
-  for (int32_t x = 1; x <= GlyphWidth; ++x) {
-    uint8_t byte = 0;
-    for (int32_t y = 1; y <= bytesPerColumn * 8; ++y) {
-      byte >>= 1;
-      if (DrawSurface.IsInk(x, y)) byte |= 0x80;
-      if (y % 8 == 0) {
-        GlyphBuffer[DataPos++] = byte;
-        byte = 0;
-      }
-    }
-  }
+  PackColumns(DrawSurface, GlyphWidth, bytesPerColumn, GlyphBuffer.data() + DataPos);
+  DataPos += static_cast<uint32_t>(size);
   return Status::Success();
 }
 
@@ -287,10 +421,9 @@ Status Tmakefont::Generate(const ProgressSink& progress, const StopFlag* stop) {
       Reports.push_back(*refusal);
       return Status::Success();
     }
-    if (CharSetChoice == 3)
-      made = GenerateFull(0xA1, 0xF7, 0xA1, 0xFE, progress, stop);
-    else
-      made = GenerateFull(0x81, 0xFE, 0x40, 0xFE, progress, stop);
+    FullFontStyle range;
+    FullFontRange(CharSetChoice, range);
+    made = GenerateFull(range.FirstLead, range.LastLead, range.FirstTrail, range.LastTrail, progress, stop);
   }
   MakeNotes();
   return made;
@@ -304,6 +437,7 @@ Status Tmakefont::GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firs
     Reports.push_back(Number(DotSize) + Msg::tr("点阵全字库超出字库缓冲区，没有生成"));
     return Status::Success();
   }
+  if (Workers > 1) return GenerateFullOnWorkers(firstLead, lastLead, firstTrail, lastTrail, progress, stop);
   char code[2];
   for (int lead = firstLead; lead <= lastLead; ++lead) {
     if (Stopped(stop)) return Status::Success();
@@ -315,6 +449,40 @@ Status Tmakefont::GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firs
     if (progress) progress(Percent(lead - firstLead, lastLead - firstLead));
   }
   return Status::Success();
+}
+
+// The rows are rendered on the workers (or were, ahead) and stored here in
+// order, each after the one before, so the buffer, the notes and the
+// progress are those of GenerateFull on one thread.
+Status Tmakefont::GenerateFullOnWorkers(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
+                                       const ProgressSink& progress, const StopFlag* stop) {
+  const FullFontStyle style{FontFace, DotSize, FontHeight, OffsetX, OffsetY, firstLead, lastLead, firstTrail, lastTrail};
+  GlyphWidth = DotSize;
+  std::shared_ptr<FullFontRows> rows = std::move(RowsDrawnAhead);
+  RowsDrawnAhead.reset();
+  if (!rows || !(rows->Style == style)) rows = std::make_shared<FullFontRows>(style, Workers, 0, stop);
+  Status outcome;
+  rows->Rows.ConsumeInOrder([&](size_t row, FullFontRow&& painted) {
+    if (!painted.Outcome) {
+      outcome = painted.Outcome;
+      return false;
+    }
+    std::copy(painted.Glyphs.begin(), painted.Glyphs.end(), GlyphBuffer.begin() + DataPos);
+    DataPos += static_cast<uint32_t>(painted.Glyphs.size());
+    for (const auto& [family, ch] : painted.Substituted) NoteSubstitute(family, ch);
+    if (progress) progress(Percent(static_cast<int64_t>(row), lastLead - firstLead));
+    return true;
+  });
+  return outcome;
+}
+
+std::shared_ptr<Tmakefont::FullFontRows> Tmakefont::DrawRowsAhead(const StopFlag* stop) const {
+  if (Workers <= 1 || (CharSetChoice != 3 && CharSetChoice != 4) || FullFontRefusal(DotSize, CharSetChoice))
+    return nullptr;
+  FullFontStyle style{FontFace, DotSize, FontHeight, OffsetX, OffsetY};
+  FullFontRange(CharSetChoice, style);
+  const size_t rows = style.LastLead - style.FirstLead + 1u;
+  return std::make_shared<FullFontRows>(style, Workers, rows, stop);
 }
 
 Status Tmakefont::GenerateList(const StopFlag* stop) {

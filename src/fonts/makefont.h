@@ -67,6 +67,10 @@ class Tmakefont {
   DrawingSurface& DrawSurface;
   int32_t GlyphWidth = 0;
   std::string OutputName;
+  // Threads that render the rows of a full font (each with its own font
+  // engine and drawing surface); the rows are stored in order, so the buffer
+  // is the same whatever the number. 1: the calling thread alone.
+  int32_t Workers = 1;
   uint32_t IndexPos = 0;
   uint32_t DataPos = 0;
   int32_t InkLeft = 0;
@@ -95,12 +99,44 @@ class Tmakefont {
   void MeasureInkRows();
   Status FitChineseFont();
   Status FitAsciiFont();
+  // What a fitting step leaves: its outcome, the fields it sets and its
+  // reports. A run fits its parts on workers (each with a rasterizer of its
+  // own, see FittingOnly) and UseFit puts the outcome into the rasterizer
+  // that makes the part, which is then as if it had fitted itself.
+  struct Fit {
+    Status Outcome;
+    int32_t FontHeight = 0, FontWidth = 0, OffsetX = 0, OffsetY = 0, AsciiFontWidth = 0;
+    int32_t InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
+    std::vector<std::string> Reports;
+  };
+  // Runs FitAsciiFont (ascii) or FitChineseFont after Reset, for the fields
+  // DotSize, FontFace and GlyphMode as set.
+  Fit FitAlone(bool ascii);
+  Status UseFit(const Fit& fit);
+  // A rasterizer for the fitting steps only: without GlyphBuffer.
+  struct FittingOnly {};
+  Tmakefont(FittingOnly, DrawingSurface& surface);
   // Runs what CharSetChoice asks for. A full font that does not fit
   // GlyphBuffer, or one of 64 dots, is refused before any drawing (see
   // FullFontRefusal) and leaves a report. A stop request ends it between two
   // characters of a list or two rows of a full font, with the buffer as far as
   // it got.
   Status Generate(const ProgressSink& progress = {}, const StopFlag* stop = nullptr);
+  // The rows of a full font being drawn on workers.
+  class FullFontRows;
+  // Starts drawing on Workers threads every row of the full font that the
+  // fitted fields ask for (CharSetChoice 3 or 4), so that the caller can make
+  // something else meanwhile; none with one worker, or for a font that is
+  // refused or does not fit GlyphBuffer. The drawn rows wait (the whole font
+  // at most, less than GlyphBuffer) until a Generate of the same font takes
+  // them through RowsDrawnAhead; a stop request or dropping them ends the
+  // drawing.
+  std::shared_ptr<FullFontRows> DrawRowsAhead(const StopFlag* stop) const;
+  // Rows from DrawRowsAhead, of this rasterizer or of another fitted the same
+  // way: the next Generate of a full font on workers takes them and stores
+  // them instead of drawing its own, when they are of the same font.
+  std::shared_ptr<FullFontRows> RowsDrawnAhead;
+
   // "mini.sbin" (MiniDataBytes) and "mini.idx" (MiniIndexBytes).
   Status WriteMiniFiles();
   // OutputName + ".sbin" (FullFontBytes).
@@ -126,9 +162,13 @@ class Tmakefont {
   Status GenerateList(const StopFlag* stop);
   Status GenerateFull(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
                       const ProgressSink& progress, const StopFlag* stop);
+  Status GenerateFullOnWorkers(uint8_t firstLead, uint8_t lastLead, uint8_t firstTrail, uint8_t lastTrail,
+                               const ProgressSink& progress, const StopFlag* stop);
   Status DrawAt(int x, int y, std::string_view ch, FontEngine::Faces faces);
   // Keeps account of the characters the face does not have.
   void NoteSource(std::string_view ch, char32_t character);
+  // Counts a character drawn by `family` ("" for none) instead of the face.
+  void NoteSubstitute(const std::string& family, std::string_view ch);
   void MakeNotes();
 
   const uint32_t miniDataEnd_;  // the page area: small-font data must end before it

@@ -205,7 +205,7 @@ Result<Tjpglist::Converted> Tjpglist::ConvertPicture(int32_t entry, int32_t slot
   return ConvertPicture(entry, *FullPictures[static_cast<size_t>(slotIndex)]);
 }
 
-Result<Tjpglist::Converted> Tjpglist::ConvertPicture(int32_t entry, const LoadedPicture& picture) {
+std::optional<Result<Tjpglist::Converted>> Tjpglist::StartPicture(int32_t entry, const LoadedPicture& picture) {
   if (entry < 0 || static_cast<uint32_t>(entry) >= IndexAreaSize / 8)
     return Result<Converted>::Failure("no picture entry " + std::to_string(entry));
   if (DataArea.empty()) Clear();
@@ -217,7 +217,6 @@ Result<Tjpglist::Converted> Tjpglist::ConvertPicture(int32_t entry, const Loaded
   const uint64_t bytes = uint64_t{2} * static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
   if (start > DataAreaSize || bytes > DataAreaSize - start) return Converted::Full;
 
-  const uint32_t before = DataPos;
   std::fill(DataArea.begin() + DataPos, DataArea.begin() + start, 0xFF);  // the alignment gap
   DataPos = start;
   const uint32_t a = DataPos + BaseAddress;
@@ -237,6 +236,18 @@ Result<Tjpglist::Converted> Tjpglist::ConvertPicture(int32_t entry, const Loaded
     e[6] = static_cast<uint8_t>(a >> 8);
     e[7] = static_cast<uint8_t>(a);
   }
+  return std::nullopt;
+}
+
+void Tjpglist::DropPicture(int32_t entry, uint32_t before) {
+  std::fill_n(IndexArea.begin() + 8 * entry, 8, 0xFF);
+  DataPos = before;
+}
+
+Result<Tjpglist::Converted> Tjpglist::ConvertPicture(int32_t entry, const LoadedPicture& picture) {
+  const uint32_t before = DataPos;
+  if (auto ended = StartPicture(entry, picture)) return *ended;
+  const int32_t w = picture.Width, h = picture.Height;
   if (picture.Strip.Width > 0) {
     WritePixels(picture.Strip.Rgb.data(), 3, w, 0, h, h);
   } else {
@@ -257,12 +268,26 @@ Result<Tjpglist::Converted> Tjpglist::ConvertPicture(int32_t entry, const Loaded
       decoded = DecodeJpegRows(picture.Jpeg, rgb_, same, write, 4);
     }
     if (!decoded) {
-      std::fill(e, e + 8, 0xFF);
-      DataPos = before;
+      DropPicture(entry, before);
       return decoded.Outcome();
     }
   }
   DataPos += static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * 2;
+  return Converted::Written;
+}
+
+Result<Tjpglist::Converted> Tjpglist::PlacePixels(int32_t entry, const LoadedPicture& picture,
+                                                  const PicturePixels& pixels) {
+  const uint32_t before = DataPos;
+  if (auto ended = StartPicture(entry, picture)) return *ended;
+  const size_t bytes = size_t{2} * static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height);
+  if (!pixels.Outcome || pixels.Bytes.size() != bytes) {
+    DropPicture(entry, before);
+    if (pixels.Outcome) return Result<Converted>::Failure("picture data of the wrong size");
+    return pixels.Outcome.Outcome();
+  }
+  std::copy(pixels.Bytes.begin(), pixels.Bytes.end(), DataArea.begin() + DataPos);
+  DataPos += static_cast<uint32_t>(bytes);
   return Converted::Written;
 }
 
@@ -382,15 +407,51 @@ void WriteBand(bool highFirst, const uint8_t* rgb, int32_t width, int32_t rows, 
 
 }  // namespace
 
-void Tjpglist::WritePixels(const uint8_t* rgb, int bytesPerPixel, int32_t width, int32_t firstRow, int32_t rows,
-                           int32_t height) {
-  const bool highFirst = StoreMode != 1;
+namespace {
+
+// Rows firstRow .. firstRow + rows - 1 of a picture `height` high whose
+// pixels start at `picture`.
+void WritePixelsAt(uint8_t* picture, bool highFirst, const uint8_t* rgb, int bytesPerPixel, int32_t width,
+                   int32_t firstRow, int32_t rows, int32_t height) {
   const size_t column = static_cast<size_t>(height) * 2;
-  uint8_t* out = DataArea.data() + DataPos + static_cast<size_t>(firstRow) * 2;
+  uint8_t* out = picture + static_cast<size_t>(firstRow) * 2;
   if (bytesPerPixel == 4)
     WriteBand<4>(highFirst, rgb, width, rows, column, out);
   else
     WriteBand<3>(highFirst, rgb, width, rows, column, out);
+}
+
+}  // namespace
+
+void Tjpglist::WritePixels(const uint8_t* rgb, int bytesPerPixel, int32_t width, int32_t firstRow, int32_t rows,
+                           int32_t height) {
+  WritePixelsAt(DataArea.data() + DataPos, StoreMode != 1, rgb, bytesPerPixel, width, firstRow, rows, height);
+}
+
+Tjpglist::PicturePixels Tjpglist::MakePixels(const LoadedPicture& picture, int32_t storeMode,
+                                             std::vector<uint8_t>& band) {
+  PicturePixels pixels;
+  const int32_t w = picture.Width, h = picture.Height;
+  if (w >= MaxWidth || h >= MaxHeight) {
+    pixels.Outcome = Converted::TooLarge;
+    return pixels;
+  }
+  const bool highFirst = storeMode != 1;
+  pixels.Bytes.resize(size_t{2} * static_cast<size_t>(w) * static_cast<size_t>(h));
+  uint8_t* out = pixels.Bytes.data();
+  if (picture.Strip.Width > 0) {
+    WritePixelsAt(out, highFirst, picture.Strip.Rgb.data(), 3, w, 0, h, h);
+    return pixels;
+  }
+  const Result<std::string> decoded = DecodeJpegRows(
+      picture.Jpeg, band, [&](int32_t width, int32_t height) { return width == w && height == h; },
+      [&](const uint8_t* rgb, int32_t first, int32_t rows) { WritePixelsAt(out, highFirst, rgb, 4, w, first, rows, h); },
+      4);
+  if (!decoded) {
+    pixels.Outcome = decoded.Outcome();
+    pixels.Bytes = {};
+  }
+  return pixels;
 }
 
 }  // namespace panelcraft

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,29 @@ class Tjpglist {
   // The same for a picture held elsewhere.
   Result<Converted> ConvertPicture(int32_t entry, const LoadedPicture& picture);
 
+  // ConvertPicture in two halves, so that pictures are converted on several
+  // threads and put into the store in order. MakePixels, on any thread and
+  // without a store, converts a picture into the pixel bytes of the layout
+  // (StoreMode 0 or 1): Outcome is Written with 2 x width x height bytes,
+  // TooLarge without bytes, or the failure of a picture that no longer
+  // decodes. `band` is the caller's decoding buffer, kept between pictures.
+  // PlacePixels, on the store's thread, then does with them exactly what
+  // ConvertPicture does: the same entry, data, DataPos and outcome.
+  struct PicturePixels {
+    Result<Converted> Outcome = Converted::Written;
+    std::vector<uint8_t> Bytes;
+  };
+  static PicturePixels MakePixels(const LoadedPicture& picture, int32_t storeMode, std::vector<uint8_t>& band);
+  Result<Converted> PlacePixels(int32_t entry, const LoadedPicture& picture, const PicturePixels& pixels);
+
  private:
+  // The steps before a picture's pixels: checks the entry, the size and the
+  // room, fills the alignment gap, moves DataPos to the picture's start and
+  // writes the entry. A value is the outcome without pixels (a failure,
+  // TooLarge or Full); none: the pixels go from DataPos on.
+  std::optional<Result<Converted>> StartPicture(int32_t entry, const LoadedPicture& picture);
+  // Takes back StartPicture's entry and DataPos after pixels that failed.
+  void DropPicture(int32_t entry, uint32_t before);
   // Writes rows firstRow .. firstRow + rows - 1 of a picture `height` high
   // from DataPos on; `rgb` holds those rows, 3 or 4 bytes a pixel.
   void WritePixels(const uint8_t* rgb, int bytesPerPixel, int32_t width, int32_t firstRow, int32_t rows,

@@ -1,12 +1,20 @@
 #include "pictures/picture_library.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 
 #include "base/files.h"
+#include "base/ordered_work.h"
 #include "base/text.h"
 #include "base/msg.h"
 
@@ -55,6 +63,30 @@ Result<std::vector<fs::path>> FolderFiles(const fs::path& folder) {
   return names;
 }
 
+// Puts two written temporary files in place of their targets, only when
+// both are written; otherwise, and after a failed rename, removes them.
+Status PlaceFilePair(const fs::path (&temporary)[2], const fs::path (&target)[2], Status written) {
+  const auto failed = [&](std::string message) {
+    std::error_code ec;
+    for (const fs::path& file : temporary) fs::remove(file, ec);
+    return Status::Failure(std::move(message));
+  };
+  if (!written) return failed(written.Message());
+  for (int i = 0; i < 2; ++i) {
+    std::error_code ec;
+    fs::rename(temporary[i], target[i], ec);
+    if (ec) return failed(FileErrorText("cannot write", target[i], ec.message()));
+  }
+  return Status::Success();
+}
+
+// Writes a temporary file whole, naming its target in a failure.
+Status WriteTemporary(const fs::path& temporary, const fs::path& target, std::string_view bytes) {
+  const Status written = SaveFileReplacing(temporary, bytes);
+  if (written) return written;
+  return Status::Failure(ReplaceAll(written.Message(), TextFromPath(temporary), TextFromPath(target)));
+}
+
 // Writes the data and index files: each goes to a temporary file first, and
 // only when both are written do they replace the old pair, so that a full
 // disk or a folder that cannot be written leaves the old pair as it was.
@@ -62,21 +94,93 @@ Status WriteFilePair(const fs::path& dataFile, std::string_view data, const fs::
                      std::string_view index) {
   const fs::path temporary[2] = {TemporarySibling(dataFile), TemporarySibling(indexFile)};
   const fs::path target[2] = {dataFile, indexFile};
-  const std::string_view bytes[2] = {data, index};
-  const auto failed = [&](std::string message) {
-    std::error_code ec;
-    for (const fs::path& file : temporary) fs::remove(file, ec);
-    return Status::Failure(std::move(message));
-  };
-  for (int i = 0; i < 2; ++i)
-    if (const Status written = SaveFileReplacing(temporary[i], bytes[i]); !written)
-      return failed(ReplaceAll(written.Message(), TextFromPath(temporary[i]), TextFromPath(target[i])));
-  for (int i = 0; i < 2; ++i) {
-    std::error_code ec;
-    fs::rename(temporary[i], target[i], ec);
-    if (ec) return failed(FileErrorText("cannot write", target[i], ec.message()));
+  Status written = WriteTemporary(temporary[0], dataFile, data);
+  if (written) written = WriteTemporary(temporary[1], indexFile, index);
+  return PlaceFilePair(temporary, target, written);
+}
+
+// The data file written while the data are made: the bytes that are final go
+// to its temporary file as they come, so that the writing overlaps the
+// converting on the workers. The first failure is kept, naming the data
+// file; the temporary file is removed unless it was put in place.
+class StreamedFile {
+ public:
+  explicit StreamedFile(const fs::path& target) : target_(target), temporary_(TemporarySibling(target)) {
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) Failed();
   }
-  return Status::Success();
+  ~StreamedFile() {
+    Close();
+    std::error_code ec;
+    fs::remove(temporary_, ec);  // nothing left once it is in place
+  }
+  StreamedFile(const StreamedFile&) = delete;
+  StreamedFile& operator=(const StreamedFile&) = delete;
+
+  void Append(std::string_view bytes) {
+    while (fd_ >= 0 && !bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Failed();
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+  // Closes the file: the outcome of all the writing.
+  Status Finish() {
+    if (fd_ >= 0 && ::close(fd_) != 0) Failed();
+    fd_ = -1;
+    return outcome_;
+  }
+  const fs::path& Temporary() const { return temporary_; }
+
+ private:
+  void Failed() {
+    if (outcome_) outcome_ = Status::Failure(FileErrorText("cannot write", target_, std::strerror(errno)));
+    Close();
+  }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  const fs::path target_;
+  const fs::path temporary_;
+  int fd_ = -1;
+  Status outcome_;
+};
+
+// A run on workers: each worker decodes and converts whole pictures into
+// bytes of its own, which are put into the data here in list order and
+// written to the data file as they come (when the output folder is there
+// already: a run that stops makes no folder). `place` tells each outcome.
+OrderedEnd ConvertOnWorkers(const PictureDataJob& job, int workers, Tjpglist& store, const StopFlag& stop,
+                            std::unique_ptr<StreamedFile>& stream,
+                            const std::function<void(size_t, const Result<Tjpglist::Converted>&)>& place) {
+  using Work = OrderedWork<Tjpglist::PicturePixels>;
+  const int32_t storeMode = store.StoreMode;
+  Work work(job.Items.size(), {workers, 0, &stop}, [&job, storeMode]() -> Work::Compute {
+    auto band = std::make_shared<std::vector<uint8_t>>();
+    return [&job, storeMode, band](size_t p) {
+      const PictureRef& picture = job.Items[p].Picture;
+      return picture ? Tjpglist::MakePixels(*picture, storeMode, *band) : Tjpglist::PicturePixels{};
+    };
+  });
+  // Made while the workers convert the first pictures.
+  store.Clear();
+  std::error_code ec;
+  if (fs::is_directory(job.OutputFolder, ec)) stream = std::make_unique<StreamedFile>(job.DataFile());
+  uint32_t streamed = 0;
+  return work.ConsumeInOrder([&](size_t p, Tjpglist::PicturePixels&& pixels) {
+    const PictureDataJob::Item& item = job.Items[p];
+    const int32_t entry = static_cast<int32_t>(p) + (job.Kind == PictureLibraryKind::Project ? 1 : 0);
+    place(p, item.Picture ? store.PlacePixels(entry, *item.Picture, pixels) : Tjpglist::Converted::Written);
+    // Everything before DataPos is final once a picture is placed.
+    if (stream && store.DataPos > streamed) {
+      stream->Append({reinterpret_cast<const char*>(store.DataArea.data()) + streamed, store.DataPos - streamed});
+      streamed = store.DataPos;
+    }
+    return true;
+  });
 }
 
 }  // namespace
@@ -268,15 +372,11 @@ PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, 
     store.StoreMode = 1;
     store.BaseAddress = 8192;
   }
-  store.Clear();
   const size_t count = job.Items.size();
-  for (size_t p = 0; p < count; ++p) {
-    if (stop) return stopped();
+  const auto progress = [&](size_t p) {
     sink.Progress(Percent(static_cast<int64_t>(p), static_cast<int64_t>(count)), 100);
-    const PictureDataJob::Item& item = job.Items[p];
-    if (!item.Picture) continue;
-    const int32_t entry = static_cast<int32_t>(p) + (project ? 1 : 0);
-    const Result<Tjpglist::Converted> converted = store.ConvertPicture(entry, *item.Picture);
+  };
+  const auto tell = [&](const PictureDataJob::Item& item, const Result<Tjpglist::Converted>& converted) {
     if (!converted) {
       report.Messages.push_back(Msg::tr("图片文件无法读取,已跳过: ") + item.Hint + " (" + converted.Message() + ")");
     } else if (*converted == Tjpglist::Converted::TooLarge) {
@@ -284,14 +384,45 @@ PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, 
     } else if (*converted == Tjpglist::Converted::Full) {
       report.Messages.push_back(Msg::tr("图片数据已满,此图片未生成: ") + item.Hint);
     }
+  };
+  const int workers = WorkerCountOrDefault(job.Workers);
+  std::unique_ptr<StreamedFile> stream;
+  // One picture alone is converted as on one thread, where a large picture
+  // is decoded and written by two threads of its own.
+  if (workers <= 1 || count <= 1) {
+    store.Clear();
+    for (size_t p = 0; p < count; ++p) {
+      if (stop) return stopped();
+      progress(p);
+      const PictureDataJob::Item& item = job.Items[p];
+      const int32_t entry = static_cast<int32_t>(p) + (project ? 1 : 0);
+      if (item.Picture) tell(item, store.ConvertPicture(entry, *item.Picture));
+    }
+  } else {
+    const OrderedEnd end =
+        ConvertOnWorkers(job, workers, store, stop, stream, [&](size_t p, const Result<Tjpglist::Converted>& converted) {
+          progress(p);
+          tell(job.Items[p], converted);
+        });
+    if (end == OrderedEnd::Stopped) return stopped();
   }
   if (stop) return stopped();
   sink.Progress(100, 100);
-  std::error_code ec;
-  fs::create_directories(job.OutputFolder, ec);
-  const Status written =
-      WriteFilePair(job.DataFile(), std::string_view(reinterpret_cast<const char*>(store.DataArea.data()), store.DataPos),
-                    job.IndexFile(), std::string_view(reinterpret_cast<const char*>(store.IndexArea.data()), 4096));
+  const std::string_view index(reinterpret_cast<const char*>(store.IndexArea.data()), 4096);
+  Status written;
+  if (stream) {
+    const fs::path temporary[2] = {stream->Temporary(), TemporarySibling(job.IndexFile())};
+    const fs::path target[2] = {job.DataFile(), job.IndexFile()};
+    written = stream->Finish();
+    if (written) written = WriteTemporary(temporary[1], job.IndexFile(), index);
+    written = PlaceFilePair(temporary, target, written);
+  } else {
+    std::error_code ec;
+    fs::create_directories(job.OutputFolder, ec);
+    written = WriteFilePair(job.DataFile(),
+                            std::string_view(reinterpret_cast<const char*>(store.DataArea.data()), store.DataPos),
+                            job.IndexFile(), index);
+  }
   if (!written) {
     report.Fail(written.Message());
     report.Messages.push_back(written.Message());

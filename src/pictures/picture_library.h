@@ -49,6 +49,9 @@ struct PictureDataJob {
     PictureRef Picture;  // none: the file did not decode
   };
   std::vector<Item> Items;
+  // Threads converting pictures (0: one per core); the files are the same
+  // whatever the number.
+  int32_t Workers = 0;
 
   std::filesystem::path IndexFile() const { return OutputFolder / "pic.idx"; }
   std::filesystem::path DataFile() const { return OutputFolder / "pic.sbin"; }
@@ -122,8 +125,9 @@ class PictureLibrary {
 // The run step of generation, on any thread: writes the index and pixel
 // files from the job's pictures in order, with progress 0..100 to the sink.
 // Pictures that are too large or no longer fit the data area are reported by
-// name and keep their entries free. The stop flag is checked before each
-// picture; a stopped run writes nothing. Both files are written to temporary
+// name and keep their entries free. Pictures are decoded and converted on
+// the job's workers and put into the data in order. The stop flag is
+// checked before each picture; a stopped run writes nothing. Both files are written to temporary
 // files first, so a run that fails or stops leaves the old pair as it was.
 // The last message of a run that wrote its files is the completion message.
 PictureDataReport GeneratePictureData(const PictureDataJob& job, JobSink& sink, const StopFlag& stop);

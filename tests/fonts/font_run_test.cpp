@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/global.h"
@@ -17,6 +19,15 @@
 
 namespace panelcraft {
 namespace {
+
+// How soon a stopped run on workers ends: a tenth of a second, several times
+// that in a sanitizer build, where everything runs several times slower.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kStopBound{500};
+#else
+constexpr std::chrono::milliseconds kStopBound{100};
+#endif
+
 
 class FontRunTest : public ::testing::Test {
  protected:
@@ -30,14 +41,15 @@ class FontRunTest : public ::testing::Test {
   }
   // The three steps in a row, as the CLI does them; `listen` may add
   // listeners to the sink.
-  bool Run(const std::function<void(JobSink&)>& listen = {}) {
+  bool Run(const std::function<void(JobSink&)>& listen = {}, int32_t workers = 0) {
     log.clear();
     progress.clear();
     JobSink sink;
     sink.OnLog([this](const std::string& line) { log.push_back(line); });
     sink.OnProgress([this](int64_t done, int64_t total) { progress.push_back(static_cast<int>(done * 100 / total)); });
     if (listen) listen(sink);
-    const FontRunInput input = PrepareFontRun(g.Store, g.Rom, g.Workspace());
+    FontRunInput input = PrepareFontRun(g.Store, g.Rom, g.Workspace());
+    input.Workers = workers;
     report = RunFontJob(input, sink, stop);
     applied = ApplyFontRun(report, g.Rom, g.BuildInputs());
     return report.Ok();
@@ -223,6 +235,71 @@ TEST_F(FontRunTest, AStoppedRunReplacesNoFile) {
   EXPECT_EQ(WorkspaceFiles(), (std::vector<std::string>{"hz24.sbin", "mini.idx"}));
   const FontRunApplied nothing = ApplyFontRun(stopped, g.Rom, g.BuildInputs());
   EXPECT_FALSE(nothing.Rebuilt.has_value());
+}
+
+// Full fonts rendered on several workers: the files, the log (with the notes
+// on characters another face drew, counted and named in code order) and the
+// progress are those of a run on one thread.
+TEST_F(FontRunTest, WorkersMakeTheSameFilesLogAndProgress) {
+  g.Store.Put("hz16bf", "4");
+  g.Store.Put("hz24bf", "1");
+  g.Store.Put("hz24zt", testing::kLatinFace);  // every Chinese character drawn by another face
+  g.Store.Put("hz32memo", Gbk("啊薄"));
+  g.Store.Put("hz48zt", testing::kLatinFace);  // a small font whose fitting reports the probe it cannot draw
+  g.Store.Put("hz48memo", Gbk("啊薄"));
+  g.Store.Put("asc32dk", "1");  // fixed width
+  struct Made {
+    std::vector<std::string> Files, Log;
+    std::vector<int> Progress;
+    std::vector<std::string> Messages;
+  };
+  std::optional<Made> alone;
+  for (const int32_t workers : {1, 2, 3}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    ASSERT_TRUE(Run({}, workers)) << report.Reason;
+    Made made{{}, log, progress, applied.Messages};
+    for (const char* name : {"mini.sbin", "mini.idx", "hz16.sbin", "hz24.sbin"}) made.Files.push_back(Read(name));
+    if (!alone) {
+      alone = made;
+      const auto noted = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.find(Gbk("字体 ") + testing::kLatinFace + Gbk(" 没有的")) == 0;
+      });
+      EXPECT_NE(noted, log.end());
+      EXPECT_EQ(applied.Messages.size(), 3u);  // the two fittings' reports (24 and 48 dots) and the completion
+      continue;
+    }
+    for (size_t i = 0; i < made.Files.size(); ++i) EXPECT_TRUE(made.Files[i] == alone->Files[i]) << i;
+    EXPECT_EQ(made.Log, alone->Log);
+    EXPECT_EQ(made.Progress, alone->Progress);
+    EXPECT_EQ(made.Messages, alone->Messages);
+  }
+}
+
+// A run on several workers stopped in the middle of a full font ends within
+// a tenth of a second and replaces nothing.
+TEST_F(FontRunTest, AStopEndsARunOnWorkersSoon) {
+  g.Store.Put("hz16bf", "4");
+  test::WriteFile(g.Workspace() / "hz16.sbin", "older");
+  for (const int32_t workers : {2, 4}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    stop = false;
+    std::chrono::steady_clock::time_point stoppedAt;
+    bool fullFont = false;
+    EXPECT_FALSE(Run(
+        [&](JobSink& sink) {
+          sink.OnLog([&](const std::string& line) { fullFont |= line == Gbk("开始生成16点阵的汉字"); });
+          sink.OnProgress([&](int64_t done, int64_t) {
+            if (fullFont && done >= 30 && !stop) {
+              stoppedAt = std::chrono::steady_clock::now();
+              stop = true;
+            }
+          });
+        },
+        workers));
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, kStopBound);
+    EXPECT_TRUE(report.Stopped());
+    EXPECT_EQ(Read("hz16.sbin"), "older");
+  }
 }
 
 }  // namespace

@@ -70,6 +70,15 @@ TEST_F(FontsCliTest, SetSummaryGenerate) {
   EXPECT_EQ(FileSizeOrMinusOne(temp / "mini.idx"), 8192);
   EXPECT_GT(FileSizeOrMinusOne(temp / "mini.sbin"), 0);
   EXPECT_EQ(FileSizeOrMinusOne(temp / "hz16.sbin"), 770112);
+
+  // The full font drawn on one thread and on three: the same file.
+  const std::string onCores = ReadFileBytes(temp / "hz16.sbin");
+  for (const char* jobs : {"1", "3"}) {
+    r = Cli(std::string("fonts generate --jobs ") + jobs);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(ReadFileBytes(temp / "hz16.sbin") == onCores) << jobs;
+  }
+  EXPECT_EQ(Cli("fonts generate --jobs 0").code, 2);
 }
 
 // Runs a shell command line with a terminal as its standard input, output

@@ -41,6 +41,34 @@ TEST_F(PicturesCliTest, ListMoveAndGenerate) {
   EXPECT_EQ(test::ReadFile(dir_ / "home" / "temp" / "pic.sbin").substr(0, 4), "\xF7\xDE\xF7\xDE");
 }
 
+// --jobs: the same files whatever the number of threads, for the project's
+// pictures and the SD card's; a number that is no count of threads is bad
+// usage.
+TEST_F(PicturesCliTest, GenerateOnAnyNumberOfThreads) {
+  for (int i = 1; i <= 9; ++i) {
+    Bitmap photo(30 + i * 7, 20 + i);
+    for (int y = 0; y < photo.Height; ++y)
+      for (int x = 0; x < photo.Width; ++x) photo.At(x, y)[i % 3] = static_cast<uint8_t>(x * 8 + y);
+    const std::string jpeg = *EncodeJpeg(photo, 90);
+    test::WriteFile(Pic(std::to_string(i) + ".jpg"), jpeg);
+    test::WriteFile(dir_ / "home" / "sd" / "pic" / (std::to_string(i) + ".jpg"), jpeg);
+  }
+  test::WriteFile(Pic("5.jpg"), "broken");
+  for (const char* what : {"pictures", "sd pictures"}) {
+    SCOPED_TRACE(what);
+    const std::filesystem::path folder = dir_ / "home" / (std::string(what) == "pictures" ? "temp" : "sd");
+    std::string first;
+    for (const char* jobs : {"1", "2", "5"}) {
+      const auto r = Run(std::string(what) + " generate --jobs " + jobs);
+      ASSERT_EQ(r.code, 0) << r.err;
+      const std::string files = test::ReadFile(folder / "pic.sbin") + test::ReadFile(folder / "pic.idx");
+      if (first.empty()) first = files;
+      EXPECT_TRUE(files == first) << jobs;
+    }
+  }
+  for (const char* jobs : {"0", "-1", "x", "257"}) EXPECT_EQ(Run(std::string("pictures generate --jobs ") + jobs).code, 2) << jobs;
+}
+
 TEST_F(PicturesCliTest, GifStrip) {
   std::vector<test::TestFrame> frames;
   for (int i = 0; i < 3; ++i) frames.push_back({0, 0, 40, 30, std::vector<uint8_t>(1200, static_cast<uint8_t>(i))});
