@@ -3,27 +3,25 @@
 // serial port), and answers there as a display would. The line rate the
 // other side sets must equal the display's own rate, or the display sees
 // only noise and stays silent; --pace makes replies and received bytes take
-// the time they would take on a real line.
-#include <fcntl.h>
-#include <poll.h>
+// the time they would take on a real line. With --window (and a display
+// server) the display shows in a window, live.
 #include <signal.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <QApplication>
+#include <QTimer>
+#include <atomic>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "base/files.h"
+#include "base/language.h"
 #include "base/text.h"
-#include "emu/display_emulator.h"
-#include "emu/line_rate.h"
+#include "emu/emu_session.h"
+#include "emu/emu_window.h"
+#include "i18n/translator.h"
 #include "sim/image_output.h"
 
 using namespace panelcraft;
@@ -31,12 +29,13 @@ using namespace panelcraft::emu;
 
 namespace {
 
-volatile sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+std::atomic<bool> gStop{false};
+void OnSignal(int) { gStop = true; }
 
 const char kUsage[] =
     "usage: panelcraft-emu --link PATH [--size WxH] [--memory 2|4|8|16] [--firmware 5.55] [--baud RATE]\n"
     "                      [--serial TEXT] [--faults SPEC] [--screen FILE.png] [--flash FILE] [--pace]\n"
+    "                      [--window [--zoom 1|2|3|4] [--lang zh|en]]\n"
     "  SPEC: lost=RATE,okok=RATE,corrupt=RATE,stall=RATE[:MS],hangup=BLOCKS,max=COUNT,seed=N\n";
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -44,26 +43,13 @@ const char kUsage[] =
   std::exit(2);
 }
 
-int64_t NowUs() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void SleepUntilUs(int64_t when) {
-  const int64_t now = NowUs();
-  if (when > now) std::this_thread::sleep_for(std::chrono::microseconds(when - now));
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
+// Whether a window can be shown: a display server, or a platform named.
+bool DisplayServer() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
   }
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -71,7 +57,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 int main(int argc, char** argv) {
   Options options;
   std::string link, flashFile, screenFile;
-  bool pace = false;
+  bool pace = false, window = false;
+  int zoom = 1;
+  std::optional<Language> language;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -113,23 +101,36 @@ int main(int argc, char** argv) {
       flashFile = value();
     else if (arg == "--pace")
       pace = true;
-    else if (arg == "--help" || arg == "-h") {
+    else if (arg == "--window")
+      window = true;
+    else if (arg == "--zoom") {
+      zoom = IntOrZero(value());
+      if (zoom < 1 || zoom > 4) Usage("--zoom is 1, 2, 3 or 4");
+    } else if (arg == "--lang") {
+      language = LanguageFromCode(value());
+      if (!language) Usage("--lang is zh or en");
+    } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
     } else
       Usage("unknown option " + arg);
   }
   if (link.empty()) Usage("--link is needed");
+  if (window && !DisplayServer()) {
+    std::cerr << "panelcraft-emu: no display server (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM): running without a window\n";
+    window = false;
+  }
 
-  DisplayEmulator display(options);
+  EmuSession session(options, pace);
   if (!flashFile.empty() && std::filesystem::exists(flashFile)) {
-    const Status loaded = display.Flash().LoadImageFile(flashFile, static_cast<uint32_t>(display.FlashBytes()));
+    const Status loaded = session.LoadFlash(flashFile);
     if (!loaded) {
       std::cerr << GbkToUtf8(loaded.Message()) << "\n";
       return 1;
     }
   }
 
+  DisplayEmulator& display = session.Display();
   if (!screenFile.empty()) {
     // The picture after every line that drew; a file that cannot be written
     // is reported once and the display goes on.
@@ -142,30 +143,9 @@ int main(int argc, char** argv) {
     display.ScreenChanged = writeScreen;
   }
 
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-    std::perror("panelcraft-emu: pseudo-terminal");
-    return 1;
-  }
-  const std::string slaveName = ::ptsname(master);
-  // Holding the far side open keeps the line up between the host's openings
-  // and lets the display read the rate the host set.
-  const int slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
-  if (slave < 0) {
-    std::perror("panelcraft-emu: far side");
-    return 1;
-  }
-  termios raw{};
-  ::tcgetattr(slave, &raw);
-  ::cfmakeraw(&raw);
-  ::cfsetispeed(&raw, B9600);
-  ::cfsetospeed(&raw, B9600);
-  ::tcsetattr(slave, TCSANOW, &raw);
-
-  std::error_code ec;
-  std::filesystem::remove(link, ec);
-  if (::symlink(slaveName.c_str(), link.c_str()) != 0) {
-    std::perror(("panelcraft-emu: link " + link).c_str());
+  const Status opened = session.Open(link);
+  if (!opened) {
+    std::cerr << "panelcraft-emu: " << opened.Message() << "\n";
     return 1;
   }
   struct sigaction action {};
@@ -173,40 +153,30 @@ int main(int argc, char** argv) {
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGINT, &action, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
-  std::cout << "panelcraft-emu: " << link << " -> " << slaveName << " at " << options.Baud << " baud\n" << std::flush;
+  std::cout << "panelcraft-emu: " << link << " -> " << session.FarSide() << " at " << options.Baud << " baud\n"
+            << std::flush;
 
-  int64_t lineFreeUs = 0;  // when the bytes received so far have crossed the line
-  std::vector<char> buffer(65536);
-  while (!gStop && !display.HungUp()) {
-    pollfd p{master, POLLIN, 0};
-    const int ready = ::poll(&p, 1, 200);
-    if (ready <= 0 || !(p.revents & POLLIN)) continue;
-    const ssize_t n = ::read(master, buffer.data(), buffer.size());
-    if (n <= 0) continue;
-    // Bytes sent at another rate reach the display as noise.
-    if (LineRate(slave) != display.Baud()) continue;
-    const int64_t byteUs = 10'000'000 / display.Baud();
-    if (pace) {
-      lineFreeUs = std::max(lineFreeUs, NowUs()) + n * byteUs;
-      SleepUntilUs(lineFreeUs);
-    }
-    const std::vector<DisplayEmulator::Reply> replies =
-        display.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), NowUs() / 1000);
-    for (const DisplayEmulator::Reply& reply : replies) {
-      if (reply.DelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.DelayMs));
-      if (pace) SleepUntilUs(NowUs() + static_cast<int64_t>(reply.Bytes.size()) * byteUs);
-      WriteAll(master, reply.Bytes);
-    }
+  if (window) {
+    QApplication application(argc, argv);
+    (void)i18n::InstallLanguage(application, ChooseLanguage(language, std::nullopt));
+    EmuWindow view(session, zoom);
+    view.show();
+    // A signal ends the program as closing the window does.
+    QTimer signalWatch;
+    QObject::connect(&signalWatch, &QTimer::timeout, &view, [&view] {
+      if (gStop) view.close();
+    });
+    signalWatch.start(50);
+    QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
+    application.exec();
+  } else {
+    session.Run(gStop);
   }
-  std::filesystem::remove(link, ec);
-  ::close(master);
-  ::close(slave);
+  session.Close();
   if (!flashFile.empty()) {
-    try {
-      WriteFileReplacing(flashFile, std::string_view(reinterpret_cast<const char*>(display.Flash().Image.data()),
-                                                     display.FlashBytes()));
-    } catch (const FileError& e) {
-      std::cerr << GbkToUtf8(e.what()) << "\n";
+    const Status saved = session.SaveFlash(flashFile);
+    if (!saved) {
+      std::cerr << GbkToUtf8(saved.Message()) << "\n";
       return 1;
     }
   }

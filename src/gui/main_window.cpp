@@ -17,7 +17,7 @@
 #include "base/files.h"
 #include "base/language.h"
 #include "i18n/translator.h"
-#include "gui/memory_bar.h"
+#include "ui/memory_bar.h"
 #include "ui/project/parameter_editor.h"
 #include "ui/project/project_dialogs.h"
 #include "ui/workbench.h"
