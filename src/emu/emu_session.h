@@ -56,7 +56,10 @@ class EmuLog {
   // Seq `seq` itself is there when it is still kept (its count may have
   // grown since).
   std::vector<LogEntry> From(int64_t seq) const;
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    ++version_;
+  }
   size_t Size() const { return entries_.size(); }
   // Bumped by every change, a clear included.
   uint64_t Version() const { return version_; }

@@ -113,12 +113,12 @@ TEST_F(SessionLine, GarbageIsLoggedAsIgnoredAndTheLineGoesOn) {
   ASSERT_TRUE(session.Open(dir / "line"));
   session.Start();
   OpenHost(session, B115200);
-  Send(std::string("\x01\xfe\xffzz(1,2)\r", 10));
+  Send(std::string("\x01\xfe\xffzz(1,2)\r", 11));
   Send("BOX(0,0,10,10,1);INF;\r");
   ASSERT_TRUE(Within([&] { return session.BytesOut() > 0; }));
-  EXPECT_TRUE(Logged(session, Kind::Ignored, "zz(1,2)"));
+  EXPECT_TRUE(Logged(session, Kind::Ignored, "\xfe\xffzz(1,2)"));
   EXPECT_TRUE(Logged(session, Kind::Received, "BOX(0,0,10,10,1)"));
-  EXPECT_EQ(session.BytesIn(), 10 + 22);
+  EXPECT_EQ(session.BytesIn(), 11 + 22);
   EXPECT_EQ(session.BytesOut(), static_cast<int64_t>(session.Display().InfoLine().size()));
   // The box drew: the screen changed and can be copied.
   Surface screen;

@@ -286,6 +286,8 @@ class EmuWindowTest : public QObject {
     // Ended (as closing its window ends it): the link goes.
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo(link).isSymLink(), 10000);
+    // It saves its flash before it ends, into the home that goes with the test.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QString("/proc/%1").arg(pid)), 10000);
     w.reset();
     g.Finish();
   }
