@@ -287,7 +287,11 @@ class EmuWindowTest : public QObject {
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo(link).isSymLink(), 10000);
     // It saves its flash before it ends, into the home that goes with the test.
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QString("/proc/%1").arg(pid)), 10000);
+    const auto ended = [pid] {
+      QFile stat(QString("/proc/%1/stat").arg(pid));
+      return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), 10000);
     w.reset();
     g.Finish();
   }
