@@ -70,11 +70,13 @@ void EmuLog::Add(LogEntry::Kind what, std::string_view text, int64_t timeMs) {
   while (entries_.size() > cap_) entries_.pop_front();
 }
 
-std::vector<LogEntry> EmuLog::From(int64_t seq) const {
+std::vector<LogEntry> EmuLog::From(int64_t seq, size_t most) const {
   if (entries_.empty() || seq > entries_.back().Seq) return {};
   const int64_t first = entries_.front().Seq;
   const size_t start = seq <= first ? 0 : static_cast<size_t>(seq - first);
-  return std::vector<LogEntry>(entries_.begin() + static_cast<ptrdiff_t>(start), entries_.end());
+  const size_t end = start + std::min(most, entries_.size() - start);
+  return std::vector<LogEntry>(entries_.begin() + static_cast<ptrdiff_t>(start),
+                               entries_.begin() + static_cast<ptrdiff_t>(end));
 }
 
 EmuSession::EmuSession(const Options& display, bool pace, size_t logCap)
@@ -217,9 +219,9 @@ uint64_t EmuSession::LogVersion() {
   return log_.Version();
 }
 
-std::vector<LogEntry> EmuSession::LogFrom(int64_t seq) {
+std::vector<LogEntry> EmuSession::LogFrom(int64_t seq, size_t most) {
   std::lock_guard lock(logMutex_);
-  return log_.From(seq);
+  return log_.From(seq, most);
 }
 
 void EmuSession::ClearLog() {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -52,10 +53,10 @@ class EmuLog {
 
   explicit EmuLog(size_t cap = 4000) : cap_(cap) {}
   void Add(LogEntry::Kind what, std::string_view text, int64_t timeMs);
-  // The entries whose Seq is `seq` or later, oldest first. The entry with
-  // Seq `seq` itself is there when it is still kept (its count may have
-  // grown since).
-  std::vector<LogEntry> From(int64_t seq) const;
+  // The entries whose Seq is `seq` or later, oldest first, at most `most`
+  // of them. The entry with Seq `seq` itself is there when it is still kept
+  // (its count may have grown since).
+  std::vector<LogEntry> From(int64_t seq, size_t most = SIZE_MAX) const;
   void Clear() {
     entries_.clear();
     ++version_;
@@ -114,7 +115,7 @@ class EmuSession {
   bool CopyScreen(Surface& into, uint64_t& version);
 
   uint64_t LogVersion();
-  std::vector<LogEntry> LogFrom(int64_t seq);
+  std::vector<LogEntry> LogFrom(int64_t seq, size_t most = SIZE_MAX);
   void ClearLog();
 
   void PowerCycle();

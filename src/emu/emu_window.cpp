@@ -217,8 +217,10 @@ void EmuWindow::Tick() {
   }
   const uint64_t logVersion = session_.LogVersion();
   if (logVersion != logVersion_) {
-    logVersion_ = logVersion;
-    AddLog(session_.LogFrom(shownSeq_));
+    // Taken whole, the version is seen; else the next tick takes more.
+    const std::vector<LogEntry> entries = session_.LogFrom(shownSeq_, EntriesPerTick + 1);
+    if (entries.size() <= EntriesPerTick) logVersion_ = logVersion;
+    AddLog(entries);
   }
   if (session_.FlashVersion() != flashVersion_) {
     flashVersion_ = session_.FlashVersion();
@@ -257,6 +259,10 @@ QString EmuWindow::EntryLine(const LogEntry& entry) const {
 void EmuWindow::AddLog(const std::vector<LogEntry>& entries) {
   if (entries.empty()) return;
   size_t first = 0;
+  if (shownSeq_ > 0 && entries.front().Seq > shownSeq_ + 1) {
+    // Dropped from the full log before the view took them.
+    Log->appendPlainText(tr("... %1 条记录因日志已满而丢弃").arg(entries.front().Seq - shownSeq_ - 1));
+  }
   if (entries.front().Seq == shownSeq_) {
     // The last line shown: its count grew.
     if (entries.front().Count != shownCount_) {
@@ -267,9 +273,6 @@ void EmuWindow::AddLog(const std::vector<LogEntry>& entries) {
     }
     first = 1;
   }
-  // More new entries than the view keeps: only the newest.
-  const size_t keep = static_cast<size_t>(Log->maximumBlockCount());
-  if (entries.size() - first > keep) first = entries.size() - keep;
   if (first < entries.size()) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(entries.size() - first));

@@ -54,6 +54,11 @@ class EmuWindow : public QWidget {
  public:
   // Ticks a second at most: the screen's redraws and the log's additions.
   static constexpr int TicksPerSecond = 60;
+  // Log entries a tick adds at most: a flood of statements fills the view
+  // over several ticks rather than holding the UI thread in one (entries
+  // that fall out of the session's capped log meanwhile are counted in a
+  // line of their own).
+  static constexpr size_t EntriesPerTick = 200;
 
   // `session` is open (its link made) and outlives the window; the window
   // starts its line and stops it when it closes.
