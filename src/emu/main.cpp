@@ -8,12 +8,15 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,14 +32,45 @@ using namespace panelcraft::emu;
 
 namespace {
 
+// The emulator's own messages, written in English in the sources, in the
+// interface's language (a Chinese interface reads them from the Chinese
+// translation, as the command line's own).
+struct Emu {
+  static std::string Say(const char* english) {
+    for (const char* context : {"Emu", "panelcraft::emu::Emu"}) {
+      const QString said = QCoreApplication::translate(context, english);
+      if (said.toUtf8() != english) return said.toStdString();
+    }
+    return english;
+  }
+};
+
+// `text` with %1, %2 … replaced by `values` in order.
+std::string Fill(std::string text, std::initializer_list<std::string> values) {
+  int n = 1;
+  for (const std::string& value : values) {
+    const std::string mark = "%" + std::to_string(n++);
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
 std::atomic<bool> gStop{false};
 void OnSignal(int) { gStop = true; }
 
 const char kUsage[] =
     "usage: panelcraft-emu --link PATH [--size WxH] [--memory 2|4|8|16] [--firmware 5.55] [--baud RATE]\n"
     "                      [--serial TEXT] [--faults SPEC] [--screen FILE.png] [--flash FILE] [--pace]\n"
-    "                      [--window [--zoom 1|2|3|4] [--lang zh|en]]\n"
+    "                      [--window [--zoom 1|2|3|4]] [--lang zh|en]\n"
     "  SPEC: lost=RATE,okok=RATE,corrupt=RATE,stall=RATE[:MS],hangup=BLOCKS,max=COUNT,seed=N\n";
+
+std::string Help() {
+  return kUsage +
+         Emu::Say("A virtual display on a pseudo-terminal linked at PATH. --pace: bytes take the time the line rate\n"
+                  "gives them. --window: the display in a window (with a display server; without one it runs as\n"
+                  "without --window). Messages are in the interface's language: --lang, else the system's.") +
+         "\n";
+}
 
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << why << "\n" << kUsage;
@@ -55,15 +89,32 @@ bool DisplayServer() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The application object comes first: the messages need the language.
+  // Arguments are read again below, where each is checked.
+  bool windowAsked = false;
+  std::optional<Language> language;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--window") windowAsked = true;
+    if (arg == "--lang" && i + 1 < argc) language = LanguageFromCode(argv[i + 1]);
+  }
+  const bool windowed = windowAsked && DisplayServer();
+  int qtArgc = 1;
+  std::unique_ptr<QCoreApplication> application;
+  if (windowed)
+    application = std::make_unique<QApplication>(qtArgc, argv);
+  else
+    application = std::make_unique<QCoreApplication>(qtArgc, argv);
+  (void)i18n::InstallLanguage(*application, ChooseLanguage(language, std::nullopt));
+
   Options options;
   std::string link, flashFile, screenFile;
   bool pace = false, window = false;
   int zoom = 1;
-  std::optional<Language> language;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Usage(arg + " needs a value");
+      if (i + 1 >= argc) Usage(Fill(Emu::Say("%1 needs a value"), {arg}));
       return argv[++i];
     };
     if (arg == "--link")
@@ -74,26 +125,26 @@ int main(int argc, char** argv) {
       char x = 0, extra = 0;
       if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 1 || w > 999 ||
           h < 1 || h > 999)
-        Usage("--size is WxH, each 1 to 999");
+        Usage(Emu::Say("--size is WxH, each 1 to 999"));
       options.Width = w;
       options.Height = h;
     } else if (arg == "--memory") {
       options.MemoryMb = IntOrZero(value());
       if (options.MemoryMb != 2 && options.MemoryMb != 4 && options.MemoryMb != 8 && options.MemoryMb != 16)
-        Usage("--memory is 2, 4, 8 or 16");
+        Usage(Emu::Say("--memory is 2, 4, 8 or 16"));
     } else if (arg == "--firmware") {
       options.Firmware = value();
-      if (options.Firmware.size() != 4 || options.Firmware[1] != '.') Usage("--firmware reads like 5.55");
+      if (options.Firmware.size() != 4 || options.Firmware[1] != '.') Usage(Emu::Say("--firmware reads like 5.55"));
     } else if (arg == "--baud") {
       options.Baud = IntOrZero(value());
-      if (options.Baud <= 0) Usage("--baud needs a rate");
+      if (options.Baud <= 0) Usage(Emu::Say("--baud needs a rate"));
     } else if (arg == "--serial") {
       options.Serial = value();
       if (options.Serial.empty() || options.Serial.find_first_of(" \r\n") != std::string::npos)
-        Usage("--serial is one word");
+        Usage(Emu::Say("--serial is one word"));
     } else if (arg == "--faults") {
       const auto faults = ParseFaults(value());
-      if (!faults) Usage("--faults does not read as a fault list");
+      if (!faults) Usage(Emu::Say("--faults does not read as a fault list"));
       options.InjectedFaults = *faults;
     } else if (arg == "--screen")
       screenFile = value();
@@ -105,19 +156,21 @@ int main(int argc, char** argv) {
       window = true;
     else if (arg == "--zoom") {
       zoom = IntOrZero(value());
-      if (zoom < 1 || zoom > 4) Usage("--zoom is 1, 2, 3 or 4");
+      if (zoom < 1 || zoom > 4) Usage(Emu::Say("--zoom is 1, 2, 3 or 4"));
     } else if (arg == "--lang") {
       language = LanguageFromCode(value());
-      if (!language) Usage("--lang is zh or en");
+      if (!language) Usage(Emu::Say("--lang is zh or en"));
     } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      std::cout << Help();
       return 0;
     } else
-      Usage("unknown option " + arg);
+      Usage(Emu::Say("unknown option ") + arg);
   }
-  if (link.empty()) Usage("--link is needed");
-  if (window && !DisplayServer()) {
-    std::cerr << "panelcraft-emu: no display server (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM): running without a window\n";
+  if (link.empty()) Usage(Emu::Say("--link is needed"));
+  if (window && !windowed) {
+    std::cerr << "panelcraft-emu: "
+              << Emu::Say("no display server (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM): running without a window")
+              << "\n";
     window = false;
   }
 
@@ -153,12 +206,12 @@ int main(int argc, char** argv) {
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGINT, &action, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
-  std::cout << "panelcraft-emu: " << link << " -> " << session.FarSide() << " at " << options.Baud << " baud\n"
+  std::cout << "panelcraft-emu: "
+            << Fill(Emu::Say("%1 -> %2 at %3 baud"), {link, session.FarSide(), std::to_string(options.Baud)})
+            << "\n"
             << std::flush;
 
   if (window) {
-    QApplication application(argc, argv);
-    (void)i18n::InstallLanguage(application, ChooseLanguage(language, std::nullopt));
     EmuWindow view(session, zoom);
     view.show();
     // A signal ends the program as closing the window does.
@@ -167,8 +220,8 @@ int main(int argc, char** argv) {
       if (gStop) view.close();
     });
     signalWatch.start(50);
-    QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
-    application.exec();
+    QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QApplication::quit);
+    application->exec();
   } else {
     session.Run(gStop);
   }
