@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "emu/emu_session.h"
 #include "emu/emu_window.h"
 #include "gui/main_window.h"
+#include "i18n/translator.h"
 #include "ui/device/connection_window.h"
 #include "ui/device/sector_grid.h"
 #include "ui/device/upload_window.h"
@@ -227,6 +229,36 @@ class EmuWindowTest : public QObject {
     pjm->Editor->setPlainText(QString(kPage).replace(";", ";\n"));
     pjm->Send->click();
     QTRY_VERIFY_WITH_TIMEOUT(Shows(w, reference_), 5000);
+  }
+
+  // The README's picture of the window with the demonstration's first page,
+  // sent through the link as a console sends it; the link in the home that
+  // PANELCRAFT_SCREENSHOT_HOME names (scripts/screenshots.sh).
+  void windowScreenshot() {
+    const QString dir = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("PANELCRAFT_SCREENSHOT_DIR is not set");
+    if (qEnvironmentVariable("PANELCRAFT_SCREENSHOT_LANG") == "en")
+      QVERIFY(i18n::InstallLanguage(*qApp, Language::English));
+    const QString home = qEnvironmentVariable("PANELCRAFT_SCREENSHOT_HOME", Path("home"));
+    QVERIFY(QDir().mkpath(home + "/link"));
+    const QString link = home + "/link/emu1";
+    auto session = Session(link);
+    {
+      emu::EmuWindow w(*session, 2);
+      w.resize(1200, 640);
+      w.show();
+      int code = 0;
+      const QString out = Run(PANELCRAFT_CLI_PATH, {"--home", Path("clihome"), "send", "--port", link, "--baud",
+                                                    "115200", kPage},
+                              &code);
+      QVERIFY2(code == 0, qPrintable(out));
+      QTRY_VERIFY_WITH_TIMEOUT(Shows(w, reference_), 5000);
+      QTest::qWait(100);
+      w.Tick();
+      QVERIFY(w.grab().save(dir + "/emu.png"));
+    }
+    session->Close();
+    (void)i18n::InstallLanguage(*qApp, Language::Chinese);
   }
 
   void theToolsMenuStartsAnEmulatorThatTheSearchFindsAndAnUploadReaches() {
