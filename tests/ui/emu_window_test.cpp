@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 #include <random>
@@ -80,11 +81,11 @@ class EmuWindowTest : public QObject {
   }
   // An emulator session for the demonstration's display, its flash holding
   // the image, linked at `link`.
-  std::unique_ptr<emu::EmuSession> Session(const QString& link) {
+  std::unique_ptr<emu::EmuSession> Session(const QString& link, size_t logCap = 4000) {
     emu::Options options;
     options.Width = 320;
     options.Height = 240;
-    auto session = std::make_unique<emu::EmuSession>(options, false);
+    auto session = std::make_unique<emu::EmuSession>(options, false, logCap);
     [&] { QVERIFY(session->LoadFlash(ToPath(image_))); }();
     [&] { QVERIFY(session->Open(ToPath(link))); }();
     return session;
@@ -206,6 +207,36 @@ class EmuWindowTest : public QObject {
     QVERIFY2(code == 0, qPrintable(out));
     QTRY_VERIFY_WITH_TIMEOUT(Shows(w, reference_), 5000);
     QVERIFY(w.Log->document()->blockCount() <= w.Log->maximumBlockCount());
+  }
+
+  // The view takes a flood over several ticks, and says how many entries
+  // the session's full log dropped before it could take them.
+  void theLogViewFollowsAFloodInSteps() {
+    auto session = Session(Path("line"), 300);
+    emu::EmuWindow w(*session);
+    w.show();
+    const auto waitForBytes = [&](int64_t n) {
+      for (int i = 0; i < 500 && session->BytesIn() < n; ++i) QThread::msleep(10);
+      QThread::msleep(50);  // the last line taken
+    };
+    Raw("PS(0,0,1);\r");
+    waitForBytes(11);
+    w.Tick();
+    QCOMPARE(w.Log->document()->blockCount(), 1);
+    // 1000 different statements between two ticks: the log keeps the last
+    // 300, the view takes them 200 a tick.
+    std::string flood;
+    for (int i = 0; i < 1000; ++i) flood += "PS(" + std::to_string(i % 320) + "," + std::to_string(i / 320) + ",2);\r";
+    Raw(flood);
+    waitForBytes(11 + static_cast<int64_t>(flood.size()));
+    w.Tick();
+    const QStringList lines = w.Log->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 1 + 1 + emu::EmuWindow::EntriesPerTick + 1);
+    QVERIFY2(lines[1].endsWith("... 700 条记录因日志已满而丢弃"), qPrintable(lines[1]));
+    QVERIFY2(lines[2].endsWith("收: PS(60,2,2)"), qPrintable(lines[2]));  // the 701st of the flood
+    w.Tick();
+    QVERIFY(w.Log->toPlainText().endsWith("收: PS(39,3,2)"));  // the last
+    QCOMPARE(w.Log->document()->blockCount(), 1 + 1 + 300);
   }
 
   void aPageSentFromTheConsoleWindowShowsAsTheCliRunsIt() {
