@@ -3,7 +3,8 @@
 // refresh, as before an upload) and picks a free link in the home's link
 // folder; run writes the image as the emulator's flash file; the window then
 // starts panelcraft-emu with the arguments. The link appears in the port
-// list (Connection::AllExtraPorts), so the automatic search finds it.
+// list (Connection::AllExtraPorts), so the automatic search finds it. Its
+// error output goes to the flash file's name with ".log" added.
 #pragma once
 
 #include <filesystem>

@@ -174,8 +174,9 @@ EmuWindow::EmuWindow(EmuSession& session, int zoom, QWidget* parent) : QWidget(p
   right->addWidget(logLabel);
   right->addWidget(Log, 1);
   auto* body = new QHBoxLayout;
-  body->addLayout(left, 1);
-  body->addLayout(right, 1);
+  // The screen takes the larger share.
+  body->addLayout(left, 3);
+  body->addLayout(right, 2);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {SaveScreen, ClearLog, Reset, Erase}) buttons->addWidget(b);
   buttons->addStretch();

@@ -148,8 +148,17 @@ void Workbench::StartEmulator() {
                        }
                        QStringList arguments;
                        for (const std::string& a : launch->Arguments) arguments << QFile::decodeName(a.c_str());
+                       // It outlives this program: it must not hold this
+                       // program's output open. Its complaints go to a file
+                       // beside its flash.
+                       QProcess emulator;
+                       emulator.setProgram(EmulatorProgram());
+                       emulator.setArguments(arguments);
+                       emulator.setStandardInputFile(QProcess::nullDevice());
+                       emulator.setStandardOutputFile(QProcess::nullDevice());
+                       emulator.setStandardErrorFile(FromPath(launch->FlashFile) + ".log");
                        qint64 pid = 0;
-                       if (!QProcess::startDetached(EmulatorProgram(), arguments, QString(), &pid)) {
+                       if (!emulator.startDetached(&pid)) {
                          Messages.Show(ToGbk(tr("无法启动模拟显示屏: ")) + ToGbk(EmulatorProgram()));
                          return;
                        }

@@ -276,7 +276,7 @@ class EmuWindowTest : public QObject {
     auto session = Session(link);
     {
       emu::EmuWindow w(*session, 2);
-      w.resize(1200, 640);
+      w.resize(1280, 660);
       w.show();
       int code = 0;
       const QString out = Run(PANELCRAFT_CLI_PATH, {"--home", Path("clihome"), "send", "--port", link, "--baud",
@@ -320,6 +320,11 @@ class EmuWindowTest : public QObject {
     const QString link = home.filePath("link/emu1");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(link).isSymLink(), 10000);
     QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+    // It outlives the program: it holds none of the program's output open
+    // (a test runner waiting for that output would wait for it too).
+    QCOMPARE(QFileInfo(QString("/proc/%1/fd/1").arg(pid)).symLinkTarget(), QString("/dev/null"));
+    QCOMPARE(QFileInfo(QString("/proc/%1/fd/2").arg(pid)).symLinkTarget(),
+             QFileInfo(home.filePath("link/emu1.bin.log")).absoluteFilePath());
     // The flash file holds the project's image.
     QCOMPARE(ReadFileBytes(ToPath(home.filePath("link/emu1.bin"))).size(),
              static_cast<size_t>(g.Rom.MemorySize) << 20);
