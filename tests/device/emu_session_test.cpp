@@ -1,6 +1,7 @@
 // The emulator's session: its log (runs folded, the cap, what a reader that
 // has seen part of it gets next), the display taking garbage, a power cycle
-// and a flash erase, and a real pseudo-terminal line.
+// and a flash erase, and a real pseudo-terminal line; and the link folder
+// whose live links the port list shows.
 #include "emu/emu_session.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "device/transport.h"
 #include "support/temp_dir.h"
 
 namespace panelcraft {
@@ -158,6 +160,21 @@ TEST_F(SessionLine, PowerCycleClearsTheScreenAndKeepsTheFlashWhichAnEraseEmpties
   session.EraseFlash();
   EXPECT_NE(session.FlashVersion(), flashVersion);
   EXPECT_TRUE(session.MemoryColumns().none());
+}
+
+TEST_F(SessionLine, TheLinkFolderListsTheLinksOfRunningEmulatorsOnly) {
+  namespace fs = std::filesystem;
+  const fs::path folder = dir / "link";
+  EXPECT_TRUE(LinkFolderPorts(folder).empty());  // no folder yet
+  fs::create_directories(folder);
+  emu::EmuSession b(emu::Options{}, false), a(emu::Options{}, false);
+  ASSERT_TRUE(b.Open(folder / "emu2"));
+  ASSERT_TRUE(a.Open(folder / "emu1"));
+  fs::create_symlink(dir / "gone", folder / "emu3");  // left by an emulator that was killed
+  test::WriteFile(folder / "emu1.bin", "flash");
+  EXPECT_EQ(LinkFolderPorts(folder), (std::vector<std::string>{(folder / "emu1").string(), (folder / "emu2").string()}));
+  b.Close();
+  EXPECT_EQ(LinkFolderPorts(folder), std::vector<std::string>{(folder / "emu1").string()});
 }
 
 }  // namespace
