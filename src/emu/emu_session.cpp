@@ -27,6 +27,11 @@ int64_t WallMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// How long `bytes` take on the line at `baud`: ten bits a byte (start, eight
+// data bits, stop), reckoned before dividing so that no rate loses its
+// fraction of a microsecond per byte.
+int64_t LineUs(int64_t bytes, int64_t baud) { return bytes * 10'000'000 / baud; }
+
 void SleepUntilUs(int64_t when) {
   const int64_t now = NowUs();
   if (when > now) std::this_thread::sleep_for(std::chrono::microseconds(when - now));
@@ -148,16 +153,16 @@ void EmuSession::Run(const std::atomic<bool>& stop) {
       Note(LogEntry::Kind::Noise, std::to_string(rate));
       continue;
     }
-    const int64_t byteUs = 10'000'000 / baud_;
+    const int32_t baud = baud_;
     if (pace_) {
-      lineFreeUs_ = std::max(lineFreeUs_, NowUs()) + n * byteUs;
+      lineFreeUs_ = std::max(lineFreeUs_, NowUs()) + LineUs(n, baud);
       SleepUntilUs(lineFreeUs_);
     }
-    Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), NowUs() / 1000, byteUs);
+    Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), NowUs() / 1000, baud);
   }
 }
 
-void EmuSession::Feed(std::string_view bytes, int64_t nowMs, int64_t byteUs) {
+void EmuSession::Feed(std::string_view bytes, int64_t nowMs, int32_t baud) {
   // A line at a time, so that whoever copies the screen or changes the
   // display waits for one line of statements at most.
   while (!bytes.empty() && !hungUp_) {
@@ -175,13 +180,13 @@ void EmuSession::Feed(std::string_view bytes, int64_t nowMs, int64_t byteUs) {
     bytes.remove_prefix(take);
     for (const DisplayEmulator::Reply& reply : replies) {
       if (reply.DelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.DelayMs));
-      Write(reply.Bytes, byteUs);
+      Write(reply.Bytes, baud);
     }
   }
 }
 
-void EmuSession::Write(const std::string& bytes, int64_t byteUs) {
-  if (pace_) SleepUntilUs(NowUs() + static_cast<int64_t>(bytes.size()) * byteUs);
+void EmuSession::Write(const std::string& bytes, int32_t baud) {
+  if (pace_) SleepUntilUs(NowUs() + LineUs(static_cast<int64_t>(bytes.size()), baud));
   Note(LogEntry::Kind::Sent, WithoutLineEnd(bytes));
   if (WriteAll(master_, bytes)) bytesOut_ += static_cast<int64_t>(bytes.size());
 }

@@ -130,10 +130,10 @@ class EmuSession {
 
  private:
   void Note(LogEntry::Kind what, std::string_view text);
-  // `byteUs`: how long a byte takes at the rate the bytes came at, which
-  // the replies go out at (also the answer to a rate switch).
-  void Feed(std::string_view bytes, int64_t nowMs, int64_t byteUs);
-  void Write(const std::string& bytes, int64_t byteUs);
+  // `baud`: the rate the bytes came at, which the replies go out at (also
+  // the answer to a rate switch).
+  void Feed(std::string_view bytes, int64_t nowMs, int32_t baud);
+  void Write(const std::string& bytes, int32_t baud);
 
   DisplayEmulator display_;
   std::mutex displayMutex_;  // display_: its screen, flash and state
