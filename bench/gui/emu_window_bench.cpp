@@ -165,7 +165,10 @@ void EmuPage(benchmark::State& state) {
   Drain drain(host);
   std::vector<double> after;
   for (auto _ : state) {
+    // Off and on: the page draws on a cleared screen each time.
+    const uint64_t before = session->FrameVersion();
     session->PowerCycle();
+    while (session->FrameVersion() == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     QElapsedTimer clock;
     for (const std::string& line : lines) WriteAll(host, line);

@@ -85,14 +85,38 @@ std::vector<LogEntry> EmuLog::From(int64_t seq, size_t most) const {
 }
 
 EmuSession::EmuSession(const Options& display, bool pace, size_t logCap)
-    : display_(display), log_(logCap), pace_(pace), baud_(display.Baud) {}
+    : display_(display), log_(logCap), pace_(pace), baud_(display.Baud) {
+  if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+  display_.ScreenChanged = [this] {
+    ++frameVersion_;
+    if (ScreenChanged) ScreenChanged();
+  };
+  display_.StatementTaken = [this](const std::string& statement, DisplayEmulator::Taken how) {
+    Note(how == DisplayEmulator::Taken::Ignored ? LogEntry::Kind::Ignored : LogEntry::Kind::Received, statement);
+  };
+  display_.BlockTaken = [this](bool written) {
+    Note(written ? LogEntry::Kind::Block : LogEntry::Kind::BadBlock, "1024");
+  };
+  columns_ = display_.Flash().MemoryBarColumns();
+}
 
-EmuSession::~EmuSession() { Close(); }
+EmuSession::~EmuSession() {
+  Close();
+  for (int fd : wake_)
+    if (fd >= 0) ::close(fd);
+}
+
+void EmuSession::Wake() {
+  const char byte = 1;
+  if (wake_[1] >= 0) (void)!::write(wake_[1], &byte, 1);
+}
 
 Status EmuSession::LoadFlash(const std::filesystem::path& file) {
   std::lock_guard lock(displayMutex_);
   const Status loaded = display_.Flash().LoadImageFile(file, display_.FlashBytes());
   ++flashVersion_;
+  std::lock_guard published(publishedMutex_);
+  columns_ = display_.Flash().MemoryBarColumns();
   return loaded;
 }
 
@@ -125,25 +149,19 @@ void EmuSession::Note(LogEntry::Kind what, std::string_view text) {
 }
 
 void EmuSession::Run(const std::atomic<bool>& stop) {
-  {
-    std::lock_guard lock(displayMutex_);
-    display_.ScreenChanged = [this, user = display_.ScreenChanged] {
-      ++frameVersion_;
-      if (user) user();
-    };
-    display_.StatementTaken = [this](const std::string& statement, DisplayEmulator::Taken how) {
-      Note(how == DisplayEmulator::Taken::Ignored ? LogEntry::Kind::Ignored : LogEntry::Kind::Received, statement);
-    };
-    display_.BlockTaken = [this](bool written) {
-      Note(written ? LogEntry::Kind::Block : LogEntry::Kind::BadBlock, "1024");
-    };
-  }
+  running_ = true;
   std::vector<char> buffer(65536);
   while (!stop && !hungUp_) {
-    pollfd p{master_, POLLIN, 0};
+    Serve();
+    pollfd p[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     // A short wait, so that a stop is seen soon.
-    const int ready = ::poll(&p, 1, 50);
-    if (ready <= 0 || !(p.revents & POLLIN)) continue;
+    const int ready = ::poll(p, wake_[0] >= 0 ? 2 : 1, 50);
+    if (ready > 0 && (p[1].revents & POLLIN)) {
+      char drained[64];
+      while (::read(wake_[0], drained, sizeof drained) > 0) {
+      }
+    }
+    if (ready <= 0 || !(p[0].revents & POLLIN)) continue;
     const ssize_t n = ::read(master_, buffer.data(), buffer.size());
     if (n <= 0) continue;
     bytesIn_ += n;
@@ -160,6 +178,29 @@ void EmuSession::Run(const std::atomic<bool>& stop) {
     }
     Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), NowUs() / 1000, baud);
   }
+  Serve();
+  running_ = false;
+}
+
+void EmuSession::Serve() {
+  std::lock_guard lock(displayMutex_);
+  const unsigned asked = requests_.exchange(0);
+  if (asked & PowerCycleAsked) {
+    display_.PowerCycle();
+    baud_ = display_.Baud();
+    ++frameVersion_;
+  }
+  if (asked & EraseAsked) {
+    display_.EraseFlash();
+    ++flashVersion_;
+  }
+  std::lock_guard published(publishedMutex_);
+  if (publishedTaken_ && publishedVersion_ != frameVersion_) {
+    published_ = display_.Screen();
+    publishedVersion_ = frameVersion_;
+    publishedTaken_ = false;
+  }
+  if (asked & (ColumnsAsked | EraseAsked)) columns_ = display_.Flash().MemoryBarColumns();
 }
 
 void EmuSession::Feed(std::string_view bytes, int64_t nowMs, int32_t baud) {
@@ -178,6 +219,7 @@ void EmuSession::Feed(std::string_view bytes, int64_t nowMs, int32_t baud) {
       hungUp_ = display_.HungUp();
     }
     bytes.remove_prefix(take);
+    Serve();
     for (const DisplayEmulator::Reply& reply : replies) {
       if (reply.DelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.DelayMs));
       Write(reply.Bytes, baud);
@@ -212,11 +254,27 @@ void EmuSession::Close() {
 }
 
 bool EmuSession::CopyScreen(Surface& into, uint64_t& version) {
-  if (frameVersion_ == version) return false;
-  std::lock_guard lock(displayMutex_);
-  version = frameVersion_;
-  into = display_.Screen();
-  return true;
+  if (!Running()) {
+    // Without the line's thread the caller publishes the screen as it is.
+    {
+      std::lock_guard lock(publishedMutex_);
+      publishedTaken_ = true;
+    }
+    Serve();
+  }
+  bool copied = false;
+  {
+    std::lock_guard lock(publishedMutex_);
+    if (publishedVersion_ != version) {
+      into = published_;
+      version = publishedVersion_;
+      copied = true;
+    }
+    publishedTaken_ = true;
+  }
+  // A newer screen waits for this copy to be taken.
+  if (frameVersion_ != version) Wake();
+  return copied;
 }
 
 uint64_t EmuSession::LogVersion() {
@@ -235,21 +293,23 @@ void EmuSession::ClearLog() {
 }
 
 void EmuSession::PowerCycle() {
-  std::lock_guard lock(displayMutex_);
-  display_.PowerCycle();
-  baud_ = display_.Baud();
-  ++frameVersion_;
+  requests_ |= PowerCycleAsked;
+  Running() ? Wake() : Serve();
 }
 
 void EmuSession::EraseFlash() {
-  std::lock_guard lock(displayMutex_);
-  display_.EraseFlash();
-  ++flashVersion_;
+  requests_ |= EraseAsked;
+  Running() ? Wake() : Serve();
+}
+
+void EmuSession::RequestMemoryColumns() {
+  requests_ |= ColumnsAsked;
+  Running() ? Wake() : Serve();
 }
 
 std::bitset<Trom::MemoryBarColumnCount> EmuSession::MemoryColumns() {
-  std::lock_guard lock(displayMutex_);
-  return display_.Flash().MemoryBarColumns();
+  std::lock_guard lock(publishedMutex_);
+  return columns_;
 }
 
 Status EmuSession::SaveFlash(const std::filesystem::path& file) {

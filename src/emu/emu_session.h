@@ -3,9 +3,15 @@
 // sends, feeds it to the display, writes the replies (paced to the line rate
 // when asked), counts the bytes both ways and keeps a log of what came and
 // went. The line runs on a thread of its own (Start) or on the caller's
-// (Run); everything else may be called from any thread while it runs, and
-// never waits on the line: the display is locked only while it takes one line
-// of statements, the log only while an entry is added or read.
+// (Run).
+//
+// Threading: while the line runs, only its thread touches the display. The
+// other calls may come from any thread and never wait for the display to
+// finish a line of statements: the line's thread publishes a copy of the
+// screen (when the last copy was taken and the screen changed since) and of
+// the memory bar (when asked), and carries out a power cycle or an erase
+// between two reads; a pipe wakes it for these at once. The log and the
+// published copies are locked only while they are written or read.
 #pragma once
 
 #include <atomic>
@@ -80,10 +86,14 @@ class EmuSession {
   EmuSession& operator=(const EmuSession&) = delete;
 
   // Before Open: the flash from an image file (the display's memory size at
-  // most); the emulator's own hooks (ScreenChanged, StatementRun) may be set
-  // on Display() now too.
+  // most).
   Status LoadFlash(const std::filesystem::path& file);
+  // The display, for a look before the line runs (its hooks belong to the
+  // session; StatementRun is free).
   DisplayEmulator& Display() { return display_; }
+  // Called on the line's thread after each line of statements that drew
+  // (set before the line runs).
+  std::function<void()> ScreenChanged;
 
   // Makes the pseudo-terminal and links `link` to its far side (an old link
   // there is replaced).
@@ -109,19 +119,27 @@ class EmuSession {
   int64_t BytesOut() const { return bytesOut_; }
   // Grows with every line of statements that drew and with a power cycle.
   uint64_t FrameVersion() const { return frameVersion_; }
-  // The screen into `into` when its version differs from `version`, which
-  // becomes the version copied; false (and nothing copied) when it is the
-  // same.
+  // The screen as last published into `into` when its version differs from
+  // `version`, which becomes the version copied; false (and nothing copied)
+  // when it is the same. Taking a copy lets the line's thread publish the
+  // next.
   bool CopyScreen(Surface& into, uint64_t& version);
 
   uint64_t LogVersion();
   std::vector<LogEntry> LogFrom(int64_t seq, size_t most = SIZE_MAX);
   void ClearLog();
 
+  // Carried out on the line's thread when it runs (soon after, not before
+  // the call returns), else at once.
   void PowerCycle();
   void EraseFlash();
-  // Which parts of the flash hold data (the memory bar), and its size in MB.
+  // Which parts of the flash hold data (the memory bar), as last published,
+  // and its size in MB; RequestMemoryColumns has them published again (at
+  // once when the line does not run). A scan reads the whole flash: ask a
+  // few times a second at most.
   std::bitset<Trom::MemoryBarColumnCount> MemoryColumns();
+  void RequestMemoryColumns();
+  // Grows with every change of the flash.
   uint64_t FlashVersion() const { return flashVersion_; }
   int32_t MemoryMb() const { return display_.Settings().MemoryMb; }
   const std::string& Firmware() const { return display_.Settings().Firmware; }
@@ -130,6 +148,11 @@ class EmuSession {
 
  private:
   void Note(LogEntry::Kind what, std::string_view text);
+  // On the line's thread: the requests carried out, then the copies
+  // published that are due.
+  void Serve();
+  void Wake();
+  bool Running() const { return running_; }
   // `baud`: the rate the bytes came at, which the replies go out at (also
   // the answer to a rate switch).
   void Feed(std::string_view bytes, int64_t nowMs, int32_t baud);
@@ -152,6 +175,15 @@ class EmuSession {
   std::atomic<int64_t> bytesOut_{0};
   std::atomic<uint64_t> frameVersion_{1};
   std::atomic<uint64_t> flashVersion_{1};
+  std::atomic<bool> running_{false};
+  int wake_[2] = {-1, -1};  // a byte in wakes the line's thread
+  enum Request : unsigned { PowerCycleAsked = 1, EraseAsked = 2, ColumnsAsked = 4 };
+  std::atomic<unsigned> requests_{0};
+  std::mutex publishedMutex_;  // the copies below
+  Surface published_;
+  uint64_t publishedVersion_ = 0;
+  bool publishedTaken_ = true;  // the copy was taken: the next may come
+  std::bitset<Trom::MemoryBarColumnCount> columns_;
   int64_t lineFreeUs_ = 0;  // when the bytes received so far have crossed the line
 };
 

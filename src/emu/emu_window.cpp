@@ -139,10 +139,8 @@ EmuWindow::EmuWindow(EmuSession& session, int zoom, QWidget* parent) : QWidget(p
   connect(SaveScreen, &QPushButton::clicked, this, [this] {
     const QString file = ChooseSaveFile();
     if (file.isEmpty()) return;
-    Surface screen;
-    uint64_t version = 0;
-    session_.CopyScreen(screen, version);
-    const Status written = WriteSurfacePicture(ui::ToPath(file), screen);
+    // The screen as the window shows it.
+    const Status written = WriteSurfacePicture(ui::ToPath(file), frame_);
     if (!written) ShowMessage(FromGbk(written.Message()));
   });
   connect(ClearLog, &QPushButton::clicked, this, [this] {
@@ -223,10 +221,14 @@ void EmuWindow::Tick() {
     if (entries.size() <= EntriesPerTick) logVersion_ = logVersion;
     AddLog(entries);
   }
-  if (session_.FlashVersion() != flashVersion_) {
+  // The bar's scan reads the whole flash: during an upload it is asked for
+  // four times a second.
+  if (session_.FlashVersion() != flashVersion_ && (!columnsAsked_.isValid() || columnsAsked_.elapsed() >= 250)) {
     flashVersion_ = session_.FlashVersion();
-    ShowFlash();
+    session_.RequestMemoryColumns();
+    columnsAsked_.start();
   }
+  ShowFlash();
   ShowCounts();
 }
 
@@ -296,6 +298,10 @@ void EmuWindow::ShowCounts() {
   }
 }
 
-void EmuWindow::ShowFlash() { Bar->SetColumns(session_.MemoryColumns(), session_.MemoryMb()); }
+void EmuWindow::ShowFlash() {
+  const auto columns = session_.MemoryColumns();
+  if (columns != Bar->Columns() || !shownFlash_) Bar->SetColumns(columns, session_.MemoryMb());
+  shownFlash_ = true;
+}
 
 }  // namespace panelcraft::emu

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -113,6 +114,8 @@ class EmuWindow : public QWidget {
   uint64_t frameVersion_ = 0;
   uint64_t logVersion_ = 0;
   uint64_t flashVersion_ = 0;
+  QElapsedTimer columnsAsked_;  // when the memory bar was last asked for
+  bool shownFlash_ = false;
   int64_t shownSeq_ = 0;    // the last entry in the view
   int64_t shownCount_ = 0;  // its count as shown
   int64_t shownIn_ = -1, shownOut_ = -1;

@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
       reported = reported || !written;
     };
     writeScreen();
-    display.ScreenChanged = writeScreen;
+    session.ScreenChanged = writeScreen;
   }
 
   const Status opened = session.Open(link);

@@ -122,11 +122,15 @@ TEST_F(SessionLine, GarbageIsLoggedAsIgnoredAndTheLineGoesOn) {
   EXPECT_TRUE(Logged(session, Kind::Received, "BOX(0,0,10,10,1)"));
   EXPECT_EQ(session.BytesIn(), 11 + 22);
   EXPECT_EQ(session.BytesOut(), static_cast<int64_t>(session.Display().InfoLine().size()));
-  // The box drew: the screen changed and can be copied.
+  // The box drew: a copy of the screen shows it soon (the copy published
+  // before may come first).
   Surface screen;
   uint64_t version = 0;
-  ASSERT_TRUE(session.CopyScreen(screen, version));
-  EXPECT_NE(screen.Pixel(0, 5), SurfaceColour{});
+  ASSERT_TRUE(Within([&] {
+    session.CopyScreen(screen, version);
+    return screen.Pixel(0, 5) != SurfaceColour{};
+  }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(session.CopyScreen(screen, version));  // nothing new
 
   // Another rate: noise, logged, nothing answered.
@@ -145,6 +149,8 @@ TEST_F(SessionLine, PowerCycleClearsTheScreenAndKeepsTheFlashWhichAnEraseEmpties
   emu::EmuSession session(options, false);
   // Some flash data, then a drawing.
   session.Display().Flash().Image[100000] = 0x12;
+  EXPECT_TRUE(session.MemoryColumns().none());  // as published
+  session.RequestMemoryColumns();
   const auto columns = session.MemoryColumns();
   EXPECT_TRUE(columns.any());
   (void)session.Display().Feed("BOX(0,0,10,10,1);\r", 0);

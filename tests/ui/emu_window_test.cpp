@@ -158,7 +158,7 @@ class EmuWindowTest : public QObject {
     // A power cycle clears the screen and keeps the flash; sent again, the
     // page draws the same.
     w.Reset->click();
-    QVERIFY(!Shows(w, reference_));
+    QTRY_VERIFY_WITH_TIMEOUT(!Shows(w, reference_), 3000);
     QVERIFY(w.Bar->Columns().any());
     Cli({"send", "--port", Path("line"), "--baud", "115200", kPage}, &code);
     QCOMPARE(code, 0);
@@ -167,11 +167,11 @@ class EmuWindowTest : public QObject {
     // Erased: the bar empties; not erased when the question is answered no.
     w.ConfirmErase = [] { return false; };
     w.Erase->click();
-    w.Tick();
+    QTest::qWait(300);
     QVERIFY(w.Bar->Columns().any());
     w.ConfirmErase = [] { return true; };
     w.Erase->click();
-    QVERIFY(w.Bar->Columns().none());
+    QTRY_VERIFY_WITH_TIMEOUT((w.Tick(), w.Bar->Columns().none()), 3000);
 
     w.ClearLog->click();
     QVERIFY(w.Log->toPlainText().isEmpty());
