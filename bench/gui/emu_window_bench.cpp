@@ -8,8 +8,12 @@
 //               to the window showing the whole page;
 //   EmuPsFlood  unpaced, 1 MB of PS statements: the UI thread's longest gap
 //               between the ticks of a 5 ms timer (and gaps over 50 ms),
-//               beside an idle thread's over the same time, and the screen's
-//               redraws a second;
+//               beside an idle thread's over the same time, the screen's
+//               redraws a second, and when the last statement shows after
+//               the last byte;
+//   EmuLongLine one line of pictures drawn for the better part of a second
+//               while the window ticks and its reset is clicked: the UI
+//               thread's longest gap against the line's time;
 //   EmuPaced    paced at 115200 baud, 16 KB of statements: the time from
 //               the first byte to the last statement taken, as a share of
 //               the time the line rate gives the bytes (line_time_ratio).
@@ -136,6 +140,15 @@ class Drain {
   std::thread thread_;
 };
 
+// Shown and painted once: the first paint (fonts looked up, the backing
+// store made) is the window's start, not the line's work.
+void Settle(emu::EmuWindow& window) {
+  window.show();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 std::unique_ptr<emu::EmuSession> Session(bool pace, const std::string& name) {
   emu::Options options;
   options.Width = kWidth;
@@ -160,7 +173,7 @@ void EmuPage(benchmark::State& state) {
   const QImage expected = AsImage(Expected(lines, rom));
   auto session = Session(false, "page");
   emu::EmuWindow window(*session, 2);
-  window.show();
+  Settle(window);
   const int host = OpenHost(session->Link());
   Drain drain(host);
   std::vector<double> after;
@@ -224,15 +237,20 @@ void EmuPsFlood(benchmark::State& state) {
   for (int i = 0; flood.size() < 1048576; ++i)
     flood += "PS(" + std::to_string(i % kWidth) + "," + std::to_string((i / kWidth) % kHeight) + "," +
              std::to_string(i % 16) + ");" + (i % 64 == 63 ? "\r" : "");
-  flood += "\r";
+  // The last statement fills the screen: shown, the flood is through.
+  const std::string last = "BOXF(0,0,320,240,4);\r";
+  flood += "\r" + last;
+  Trom rom;
+  const QImage filled = AsImage(Expected({last}, rom));
   auto session = Session(false, "flood");
   emu::EmuWindow window(*session, 2);
-  window.show();
+  Settle(window);
   const int host = OpenHost(session->Link());
   Drain drain(host);
-  double uiLongest = 0, idleLongest = 0, fastest = 0;
+  double uiLongest = 0, idleLongest = 0, slowest = 0, fastest = 0, after = 0;
   int over50 = 0;
   for (auto _ : state) {
+    session->PowerCycle();
     TickWatch ui;
     TickWatch idle;
     QThread idleThread;
@@ -241,38 +259,87 @@ void EmuPsFlood(benchmark::State& state) {
     QMetaObject::invokeMethod(&idle, [&] { idle.Start(); }, Qt::BlockingQueuedConnection);
     ui.Start();
     const int64_t redraws = window.Redraws();
-    const int64_t before = session->BytesIn();
     QElapsedTimer clock;
     clock.start();
-    std::thread writer([&] { WriteAll(host, flood); });
-    // Until every byte is in and the last line drew and was shown.
+    std::atomic<int64_t> lastByteNs{0};
+    std::thread writer([&] {
+      WriteAll(host, flood);
+      lastByteNs = clock.nsecsElapsed();
+    });
+    // Until the last statement shows; the gaps between redraws meanwhile.
+    int64_t seen = window.Redraws();
+    double firstRedrawMs = -1, lastRedrawMs = -1;
     while (clock.elapsed() < 60000) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (session->BytesIn() - before >= static_cast<int64_t>(flood.size())) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        break;
-      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      if (window.Redraws() == seen) continue;
+      seen = window.Redraws();
+      lastRedrawMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+      if (firstRedrawMs < 0) firstRedrawMs = lastRedrawMs;
+      if (window.Screen->Picture() == filled) break;
     }
     writer.join();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    after = std::max(after, static_cast<double>(clock.nsecsElapsed() - lastByteNs) / 1e6);
     ui.Stop();
     QMetaObject::invokeMethod(&idle, [&] { idle.Stop(); }, Qt::BlockingQueuedConnection);
     idleThread.quit();
     idleThread.wait();
+    if (window.Screen->Picture() != filled) state.SkipWithError("the flood's last statement never showed");
     // The worst of the runs.
     uiLongest = std::max(uiLongest, ui.Longest);
     idleLongest = std::max(idleLongest, idle.Longest);
     over50 += ui.Over50;
-    fastest = std::max(fastest, static_cast<double>(window.Redraws() - redraws) / seconds);
-    state.counters["MB_per_s"] = static_cast<double>(flood.size()) / 1048576 / seconds;
+    // Redraws a second between the first and the last of the run.
+    if (lastRedrawMs > firstRedrawMs)
+      fastest = std::max(fastest, static_cast<double>(window.Redraws() - redraws - 1) * 1000 /
+                                      (lastRedrawMs - firstRedrawMs));
+    slowest = std::max(slowest, seconds);
   }
   state.counters["ui_longest_gap_ms"] = uiLongest;
   state.counters["ui_gaps_over_50ms"] = over50;
   state.counters["idle_longest_gap_ms"] = idleLongest;
   state.counters["redraws_per_s_max"] = fastest;
+  state.counters["ms_shown_after_last_byte_max"] = after;
+  state.counters["MB_per_s_min"] = static_cast<double>(flood.size()) / 1048576 / slowest;
   ::close(host);
 }
 BENCHMARK(EmuPsFlood)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// One long line of full-screen pictures (about 16 KB, drawn for the better
+// part of a second) while the window ticks and the user resets the display:
+// the UI thread's longest gap stays far below the line's time.
+void EmuLongLine(benchmark::State& state) {
+  std::string line;
+  while (line.size() < 16384) line += "BPIC(1,0,0,1);PIC(0,0,1);";
+  line += "\r";
+  auto session = Session(false, "long");
+  emu::EmuWindow window(*session, 2);
+  Settle(window);
+  const int host = OpenHost(session->Link());
+  Drain drain(host);
+  for (auto _ : state) {
+    TickWatch ui;
+    ui.Start();
+    QElapsedTimer clock;
+    clock.start();
+    const uint64_t before = session->FrameVersion();
+    WriteAll(host, line);
+    bool reset = false;
+    while (session->FrameVersion() == before && clock.elapsed() < 30000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (!reset && clock.elapsed() > 50) {
+        window.Reset->click();  // waits for nothing
+        reset = true;
+      }
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ui.Stop();
+    state.counters["line_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    state.counters["ui_longest_gap_ms"] = ui.Longest;
+  }
+  ::close(host);
+}
+BENCHMARK(EmuLongLine)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void EmuPaced(benchmark::State& state) {
   std::string bytes;

@@ -152,7 +152,7 @@ void EmuSession::Run(const std::atomic<bool>& stop) {
   running_ = true;
   std::vector<char> buffer(65536);
   while (!stop && !hungUp_) {
-    Serve();
+    Serve(true);
     pollfd p[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     // A short wait, so that a stop is seen soon.
     const int ready = ::poll(p, wake_[0] >= 0 ? 2 : 1, 50);
@@ -182,7 +182,7 @@ void EmuSession::Run(const std::atomic<bool>& stop) {
   running_ = false;
 }
 
-void EmuSession::Serve() {
+void EmuSession::Serve(bool waiting) {
   std::lock_guard lock(displayMutex_);
   const unsigned asked = requests_.exchange(0);
   if (asked & PowerCycleAsked) {
@@ -195,7 +195,7 @@ void EmuSession::Serve() {
     ++flashVersion_;
   }
   std::lock_guard published(publishedMutex_);
-  if (publishedTaken_ && publishedVersion_ != frameVersion_) {
+  if ((publishedTaken_ || waiting) && publishedVersion_ != frameVersion_) {
     published_ = display_.Screen();
     publishedVersion_ = frameVersion_;
     publishedTaken_ = false;

@@ -8,8 +8,9 @@
 // Threading: while the line runs, only its thread touches the display. The
 // other calls may come from any thread and never wait for the display to
 // finish a line of statements: the line's thread publishes a copy of the
-// screen (when the last copy was taken and the screen changed since) and of
-// the memory bar (when asked), and carries out a power cycle or an erase
+// screen (when it changed since the last copy and that was taken, or it has
+// done all it read) and of the memory bar (when asked), and carries out a
+// power cycle or an erase
 // between two reads; a pipe wakes it for these at once. The log and the
 // published copies are locked only while they are written or read.
 #pragma once
@@ -149,8 +150,9 @@ class EmuSession {
  private:
   void Note(LogEntry::Kind what, std::string_view text);
   // On the line's thread: the requests carried out, then the copies
-  // published that are due.
-  void Serve();
+  // published that are due: the screen when the last copy was taken, or
+  // when `waiting` (all that was read is done) and it changed since.
+  void Serve(bool waiting = false);
   void Wake();
   bool Running() const { return running_; }
   // `baud`: the rate the bytes came at, which the replies go out at (also

@@ -229,7 +229,12 @@ void EmuWindow::Tick() {
     columnsAsked_.start();
   }
   ShowFlash();
-  ShowCounts();
+  // Numbers that change with every line: a new text lays the window out
+  // again, so they follow four times a second.
+  if (!countsShown_.isValid() || countsShown_.elapsed() >= 250) {
+    ShowCounts();
+    countsShown_.start();
+  }
 }
 
 QString EmuWindow::EntryLine(const LogEntry& entry) const {

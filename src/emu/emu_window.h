@@ -115,6 +115,7 @@ class EmuWindow : public QWidget {
   uint64_t logVersion_ = 0;
   uint64_t flashVersion_ = 0;
   QElapsedTimer columnsAsked_;  // when the memory bar was last asked for
+  QElapsedTimer countsShown_;   // when the byte counts were last shown
   bool shownFlash_ = false;
   int64_t shownSeq_ = 0;    // the last entry in the view
   int64_t shownCount_ = 0;  // its count as shown

@@ -141,7 +141,7 @@ class EmuWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.Log->toPlainText().contains("收: BPIC(1,0,0,1)"), 3000);
     QVERIFY(w.Log->toPlainText().contains("收: INF"));
     QVERIFY(w.Log->toPlainText().contains("发: SN:"));
-    QCOMPARE(w.BytesIn->text().toLongLong(), session->BytesIn());
+    QTRY_COMPARE_WITH_TIMEOUT(w.BytesIn->text().toLongLong(), session->BytesIn(), 2000);
     QVERIFY(session->BytesIn() > static_cast<int64_t>(ToGbk(kPage).size()));
 
     // Saved as PNG: the picture the CLI writes.
