@@ -204,8 +204,8 @@ void EmuSession::Serve(bool waiting) {
 }
 
 void EmuSession::Feed(std::string_view bytes, int64_t nowMs, int32_t baud) {
-  // A line at a time, so that whoever copies the screen or changes the
-  // display waits for one line of statements at most.
+  // A line at a time: between two lines the screen copy that is due is
+  // published and a power cycle or an erase asked for is carried out.
   while (!bytes.empty() && !hungUp_) {
     const size_t end = bytes.find('\r');
     const size_t take = std::min(end == std::string_view::npos ? bytes.size() : end + 1, size_t{4096});
@@ -235,6 +235,7 @@ void EmuSession::Write(const std::string& bytes, int32_t baud) {
 
 void EmuSession::Start() {
   stop_ = false;
+  running_ = true;  // from now on, requests go to the line's thread
   worker_ = std::thread([this] { Run(stop_); });
 }
 

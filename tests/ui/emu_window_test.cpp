@@ -284,7 +284,7 @@ class EmuWindowTest : public QObject {
                               &code);
       QVERIFY2(code == 0, qPrintable(out));
       QTRY_VERIFY_WITH_TIMEOUT(Shows(w, reference_), 5000);
-      QTest::qWait(100);
+      QTest::qWait(300);  // the byte counts follow four times a second
       w.Tick();
       QVERIFY(w.grab().save(dir + "/emu.png"));
     }
