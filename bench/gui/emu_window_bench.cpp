@@ -6,11 +6,12 @@
 //               image's fonts, boxes, lines) sent in lines as a console sends
 //               them; counter ms_after_last_byte: from the host's last byte
 //               to the window showing the whole page;
-//   EmuPsFlood  unpaced, 1 MB of PS statements: the UI thread's longest gap
+//   EmuPsFlood  unpaced, 1 MB of PS statements, sent again and again for a
+//               little over a second: the UI thread's longest gap
 //               between the ticks of a 5 ms timer (and gaps over 50 ms),
 //               beside an idle thread's over the same time, the screen's
-//               redraws a second, and when the last statement shows after
-//               the last byte;
+//               redraws a second (and the most in any one second), and when
+//               the last statement shows after the last byte;
 //   EmuLongLine one line of pictures drawn for the better part of a second
 //               while the window ticks and its reset is clicked: the UI
 //               thread's longest gap against the line's time;
@@ -239,7 +240,7 @@ void EmuPsFlood(benchmark::State& state) {
              std::to_string(i % 16) + ");" + (i % 64 == 63 ? "\r" : "");
   // The last statement fills the screen: shown, the flood is through.
   const std::string last = "BOXF(0,0,320,240,4);\r";
-  flood += "\r" + last;
+  flood += "\r";
   Trom rom;
   const QImage filled = AsImage(Expected({last}, rom));
   auto session = Session(false, "flood");
@@ -248,6 +249,13 @@ void EmuPsFlood(benchmark::State& state) {
   const int host = OpenHost(session->Link());
   Drain drain(host);
   double uiLongest = 0, idleLongest = 0, slowest = 0, fastest = 0, after = 0;
+  // Every redraw's time, as the window says it redraws: the most in any one
+  // second of the runs.
+  QElapsedTimer redrawClock;
+  redrawClock.start();
+  std::vector<int64_t> redrawMs;
+  QObject::connect(&window, &emu::EmuWindow::Redrawn, [&] { redrawMs.push_back(redrawClock.elapsed()); });
+  int mostInASecond = 0;
   int over50 = 0;
   for (auto _ : state) {
     session->PowerCycle();
@@ -258,23 +266,27 @@ void EmuPsFlood(benchmark::State& state) {
     idleThread.start();
     QMetaObject::invokeMethod(&idle, [&] { idle.Start(); }, Qt::BlockingQueuedConnection);
     ui.Start();
-    const int64_t redraws = window.Redraws();
     QElapsedTimer clock;
     clock.start();
     std::atomic<int64_t> lastByteNs{0};
+    size_t sent = 0;
     std::thread writer([&] {
-      WriteAll(host, flood);
+      do {
+        WriteAll(host, flood);
+        sent += flood.size();
+      } while (clock.elapsed() < 1200);
+      WriteAll(host, last);
       lastByteNs = clock.nsecsElapsed();
     });
     // Until the last statement shows; the gaps between redraws meanwhile.
+    // The flood takes a fraction of a second: it is sent again until more
+    // than a second has passed, then the last statement.
+    redrawMs.clear();
     int64_t seen = window.Redraws();
-    double firstRedrawMs = -1, lastRedrawMs = -1;
     while (clock.elapsed() < 60000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       if (window.Redraws() == seen) continue;
       seen = window.Redraws();
-      lastRedrawMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-      if (firstRedrawMs < 0) firstRedrawMs = lastRedrawMs;
       if (window.Screen->Picture() == filled) break;
     }
     writer.join();
@@ -289,18 +301,24 @@ void EmuPsFlood(benchmark::State& state) {
     uiLongest = std::max(uiLongest, ui.Longest);
     idleLongest = std::max(idleLongest, idle.Longest);
     over50 += ui.Over50;
-    // Redraws a second between the first and the last of the run.
-    if (lastRedrawMs > firstRedrawMs)
-      fastest = std::max(fastest, static_cast<double>(window.Redraws() - redraws - 1) * 1000 /
-                                      (lastRedrawMs - firstRedrawMs));
-    slowest = std::max(slowest, seconds);
+    // Redraws a second between the first and the last of the run, and the
+    // most in any one second.
+    if (redrawMs.size() > 1 && redrawMs.back() > redrawMs.front())
+      fastest = std::max(fastest, static_cast<double>(redrawMs.size() - 1) * 1000 /
+                                      static_cast<double>(redrawMs.back() - redrawMs.front()));
+    for (size_t i = 0, j = 0; i < redrawMs.size(); ++i) {
+      while (redrawMs[i] - redrawMs[j] >= 1000) ++j;
+      mostInASecond = std::max(mostInASecond, static_cast<int>(i - j + 1));
+    }
+    slowest = std::max(slowest, seconds / (static_cast<double>(sent) / 1048576));
   }
   state.counters["ui_longest_gap_ms"] = uiLongest;
   state.counters["ui_gaps_over_50ms"] = over50;
   state.counters["idle_longest_gap_ms"] = idleLongest;
   state.counters["redraws_per_s_max"] = fastest;
+  state.counters["most_redraws_in_1s"] = mostInASecond;
   state.counters["ms_shown_after_last_byte_max"] = after;
-  state.counters["MB_per_s_min"] = static_cast<double>(flood.size()) / 1048576 / slowest;
+  state.counters["MB_per_s_min"] = 1 / slowest;
   ::close(host);
 }
 BENCHMARK(EmuPsFlood)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -210,9 +210,15 @@ void EmuWindow::closeEvent(QCloseEvent* event) {
 }
 
 void EmuWindow::Tick() {
-  if (session_.CopyScreen(frame_, frameVersion_)) {
+  // One redraw in each 1/TicksPerSecond s slot at most: a late timer that
+  // catches up with ticks in quick succession redraws no more often.
+  if (!clock_.isValid()) clock_.start();
+  const int64_t slot = clock_.nsecsElapsed() * TicksPerSecond / 1'000'000'000;
+  if (slot != lastSlot_ && session_.CopyScreen(frame_, frameVersion_)) {
     Screen->SetPicture(frame_);
     ++redraws_;
+    lastSlot_ = slot;
+    emit Redrawn();
   }
   const uint64_t logVersion = session_.LogVersion();
   if (logVersion != logVersion_) {

@@ -59,7 +59,7 @@ class EmuWindow : public QWidget {
   // over several ticks rather than holding the UI thread in one (entries
   // that fall out of the session's capped log meanwhile are counted in a
   // line of their own).
-  static constexpr size_t EntriesPerTick = 200;
+  static constexpr size_t EntriesPerTick = 100;
 
   // `session` is open (its link made) and outlives the window; the window
   // starts its line and stops it when it closes.
@@ -99,6 +99,10 @@ class EmuWindow : public QWidget {
 
   static QString HelpText();
 
+ signals:
+  // The screen was redrawn with a new picture.
+  void Redrawn();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -123,6 +127,8 @@ class EmuWindow : public QWidget {
   int32_t shownBaud_ = -1;
   bool shownHangUp_ = false;
   int64_t redraws_ = 0;
+  QElapsedTimer clock_;      // since the window was made
+  int64_t lastSlot_ = -1;  // the 1/TicksPerSecond s slot of the last redraw
 };
 
 }  // namespace panelcraft::emu

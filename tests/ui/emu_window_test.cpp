@@ -224,7 +224,7 @@ class EmuWindowTest : public QObject {
     w.Tick();
     QCOMPARE(w.Log->document()->blockCount(), 1);
     // 1000 different statements between two ticks: the log keeps the last
-    // 300, the view takes them 200 a tick.
+    // 300, the view takes them EntriesPerTick a tick.
     std::string flood;
     for (int i = 0; i < 1000; ++i) flood += "PS(" + std::to_string(i % 320) + "," + std::to_string(i / 320) + ",2);\r";
     Raw(flood);
@@ -234,7 +234,9 @@ class EmuWindowTest : public QObject {
     QCOMPARE(lines.size(), 1 + 1 + emu::EmuWindow::EntriesPerTick + 1);
     QVERIFY2(lines[1].endsWith("... 700 条记录因日志已满而丢弃"), qPrintable(lines[1]));
     QVERIFY2(lines[2].endsWith("收: PS(60,2,2)"), qPrintable(lines[2]));  // the 701st of the flood
-    w.Tick();
+    // The rest in the following ticks.
+    for (size_t shown = emu::EmuWindow::EntriesPerTick + 1; shown < 300; shown += emu::EmuWindow::EntriesPerTick)
+      w.Tick();
     QVERIFY(w.Log->toPlainText().endsWith("收: PS(39,3,2)"));  // the last
     QCOMPARE(w.Log->document()->blockCount(), 1 + 1 + 300);
   }
