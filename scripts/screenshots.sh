@@ -43,6 +43,10 @@ export QT_QPA_PLATFORM=offscreen PANELCRAFT_DATA_DIR=$build/data XDG_RUNTIME_DIR
 # The designer with the project's first page, zoomed, and its pickers.
 PANELCRAFT_SCREENSHOT_DIR=$scratch/shots PANELCRAFT_SCREENSHOT_PROJECT=$project PANELCRAFT_SCREENSHOT_LANG=$lang \
   "$build/tests/ui/ui_tests" designerScreenshots >/dev/null
+# The emulated display's window with the demonstration's first page, its link
+# in the home's link folder.
+PANELCRAFT_SCREENSHOT_DIR=$scratch/shots PANELCRAFT_SCREENSHOT_HOME=$root/.local/share/panelcraft \
+  PANELCRAFT_SCREENSHOT_LANG=$lang "$build/tests/ui/emu_window_tests" windowScreenshot >/dev/null
 if compgen -G "$target/*.png" >/dev/null; then
   for picture in "$target"/*.png; do
     cp "$scratch/shots/$(basename "$picture")" "$picture"

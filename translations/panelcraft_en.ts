@@ -1350,6 +1350,184 @@ The port does not exist or is in use</translation>
         <source>图片文件太大,此文件未加入: </source>
         <translation>The picture file is too large and was not added: </translation>
     </message>
+    <message>
+        <source>请先打开一个工程!</source>
+        <translation>Open a project first!</translation>
+    </message>
+    <message>
+        <source>工程数据生成失败，没有启动模拟显示屏!</source>
+        <translation>Making the project data failed; the emulated display was not started!</translation>
+    </message>
+</context>
+<context>
+    <name>panelcraft::emu::EmuWindow</name>
+    <message>
+        <source>模拟显示屏</source>
+        <translation>Emulated display</translation>
+    </message>
+    <message>
+        <source>放大(&amp;Z):</source>
+        <translation>&amp;Zoom:</translation>
+    </message>
+    <message>
+        <source>串口线路</source>
+        <translation>Serial line</translation>
+    </message>
+    <message>
+        <source>您的程序打开这个串口路径, 就像打开一个真正的串口屏的串口.</source>
+        <translation>Your program opens this port path as it opens the serial port of a real display.</translation>
+    </message>
+    <message>
+        <source>是, 字节按波特率所需的时间传送</source>
+        <translation>Yes, bytes take the time the baud rate gives them</translation>
+    </message>
+    <message>
+        <source>否, 尽快传送</source>
+        <translation>No, as fast as possible</translation>
+    </message>
+    <message>
+        <source>串口路径:</source>
+        <translation>Port path:</translation>
+    </message>
+    <message>
+        <source>波特率:</source>
+        <translation>Baud rate:</translation>
+    </message>
+    <message>
+        <source>按波特率限速:</source>
+        <translation>Paced to the baud rate:</translation>
+    </message>
+    <message>
+        <source>收到字节:</source>
+        <translation>Bytes in:</translation>
+    </message>
+    <message>
+        <source>发出字节:</source>
+        <translation>Bytes out:</translation>
+    </message>
+    <message>
+        <source>状态:</source>
+        <translation>State:</translation>
+    </message>
+    <message>
+        <source>存储器</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>内存: %1M   固件版本: V%2</source>
+        <translation>Memory: %1M   Firmware version: V%2</translation>
+    </message>
+    <message>
+        <source>收发日志</source>
+        <translation>Line log</translation>
+    </message>
+    <message>
+        <source>收发日志(&amp;L):</source>
+        <translation>Line &amp;log:</translation>
+    </message>
+    <message>
+        <source>保存画面(&amp;S)...</source>
+        <translation>&amp;Save screen...</translation>
+    </message>
+    <message>
+        <source>清除日志(&amp;C)</source>
+        <translation>&amp;Clear log</translation>
+    </message>
+    <message>
+        <source>复位显示屏(&amp;R)</source>
+        <translation>&amp;Reset display</translation>
+    </message>
+    <message>
+        <source>断电再上电: 画面清除, 存储器的数据保留.</source>
+        <translation>Power off and on again: the screen is cleared, the data in the memory stays.</translation>
+    </message>
+    <message>
+        <source>擦除存储器(&amp;E)</source>
+        <translation>&amp;Erase memory</translation>
+    </message>
+    <message>
+        <source>说明(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>保存画面</source>
+        <translation>Save screen</translation>
+    </message>
+    <message>
+        <source>PNG 图片 (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>擦除存储器</source>
+        <translation>Erase memory</translation>
+    </message>
+    <message>
+        <source>擦除模拟显示屏存储器的全部数据?</source>
+        <translation>Erase all data in the emulated display&apos;s memory?</translation>
+    </message>
+    <message>
+        <source>模拟显示屏像一个真正的串口屏一样应答: 设备信息查询, 波特率切换, 数据上传和校验值; 其他语句在它的虚拟显示屏上执行, 与设计器和 panelcraft-cli run 画的完全一样. 显示屏不认识的语句在日志中显示为&quot;忽略&quot;.
+
+触摸不模拟: 串口屏按下触摸区时回复的格式没有规定, 所以这里不发送触摸回复.
+
+关闭窗口就结束模拟显示屏, 并删除串口路径.</source>
+        <translation>The emulated display answers as a real display does: the device information query, the baud rate switch, data upload and check values; every other statement runs on its virtual display, drawn exactly as the designer and panelcraft-cli run draw it. Statements the display does not know show in the log as &quot;Ignored&quot;.
+
+Touch is not emulated: what a display sends back when a touch area is pressed is not specified, so no touch replies are sent here.
+
+Closing the window ends the emulated display and removes the port path.</translation>
+    </message>
+    <message>
+        <source>收: %1</source>
+        <translation>In: %1</translation>
+    </message>
+    <message>
+        <source>忽略: %1</source>
+        <translation>Ignored: %1</translation>
+    </message>
+    <message>
+        <source>噪声: 线路的波特率 %1 与显示屏的不同</source>
+        <translation>Noise: the line&apos;s baud rate %1 differs from the display&apos;s</translation>
+    </message>
+    <message>
+        <source>数据块已写入</source>
+        <translation>Data block written</translation>
+    </message>
+    <message>
+        <source>数据块校验错误, 没有写入</source>
+        <translation>Data block check value wrong, not written</translation>
+    </message>
+    <message>
+        <source>发: %1</source>
+        <translation>Out: %1</translation>
+    </message>
+    <message>
+        <source>  (%1 次)</source>
+        <translation>  (%1 times)</translation>
+    </message>
+    <message>
+        <source>... %1 条记录因日志已满而丢弃</source>
+        <translation>... %1 entries dropped because the log was full</translation>
+    </message>
+    <message>
+        <source>显示屏已挂断 (注入的故障)</source>
+        <translation>The display hung up (an injected fault)</translation>
+    </message>
+    <message>
+        <source>运行中</source>
+        <translation>Running</translation>
+    </message>
+</context>
+<context>
+    <name>panelcraft::emu::ScreenView</name>
+    <message>
+        <source>显示屏画面</source>
+        <translation>Display screen</translation>
+    </message>
+    <message>
+        <source>%1 x %2 像素</source>
+        <translation>%1 x %2 pixels</translation>
+    </message>
 </context>
 <context>
     <name>panelcraft::ui::AsciiFontDialogWindow</name>
@@ -2346,6 +2524,10 @@ Firmware version: V%5</translation>
         <source>从文件夹导入工程</source>
         <translation>Import Project from Folder…</translation>
     </message>
+    <message>
+        <source>模拟显示屏(带窗口)</source>
+        <translation>Emulated Display (with a Window)</translation>
+    </message>
 </context>
 <context>
     <name>panelcraft::ui::MemoryBar</name>
@@ -2861,6 +3043,10 @@ Firmware version: V%5</translation>
     <message>
         <source>工程已导出到文件夹: %1</source>
         <translation>Project exported to the folder: %1</translation>
+    </message>
+    <message>
+        <source>无法启动模拟显示屏: </source>
+        <translation>Cannot start the emulated display: </translation>
     </message>
 </context>
 </TS>

@@ -192,4 +192,66 @@ default.bin、ser.ini 和 sd/。提示信息使用界面语言: --lang, 否则�
         <translation>--jobs 需要线程数,1 到 256</translation>
     </message>
 </context>
+<context>
+    <name>Emu</name>
+    <message>
+        <source>A virtual display on a pseudo-terminal linked at PATH. --pace: bytes take the time the line rate
+gives them. --window: the display in a window (with a display server; without one it runs as
+without --window). Messages are in the interface&apos;s language: --lang, else the system&apos;s.</source>
+        <translation>链接在 PATH 的伪终端上的虚拟显示屏. --pace: 字节按线路波特率所需的时间传送. --window: 在窗口中显示
+显示屏 (需要显示服务器; 没有时如同不带 --window 运行). 消息使用界面语言: --lang, 否则为系统的语言.</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 需要一个值</translation>
+    </message>
+    <message>
+        <source>--size is WxH, each 1 to 999</source>
+        <translation>--size 的格式是 宽x高, 各为 1 到 999</translation>
+    </message>
+    <message>
+        <source>--memory is 2, 4, 8 or 16</source>
+        <translation>--memory 是 2, 4, 8 或 16</translation>
+    </message>
+    <message>
+        <source>--firmware reads like 5.55</source>
+        <translation>--firmware 的格式像 5.55</translation>
+    </message>
+    <message>
+        <source>--baud needs a rate</source>
+        <translation>--baud 需要一个波特率</translation>
+    </message>
+    <message>
+        <source>--serial is one word</source>
+        <translation>--serial 是一个词(没有空格)</translation>
+    </message>
+    <message>
+        <source>--faults does not read as a fault list</source>
+        <translation>--faults 不是一个故障列表</translation>
+    </message>
+    <message>
+        <source>--zoom is 1, 2, 3 or 4</source>
+        <translation>--zoom 是 1, 2, 3 或 4</translation>
+    </message>
+    <message>
+        <source>--lang is zh or en</source>
+        <translation>--lang 是 zh 或 en</translation>
+    </message>
+    <message>
+        <source>unknown option </source>
+        <translation>未知的选项 </translation>
+    </message>
+    <message>
+        <source>--link is needed</source>
+        <translation>需要 --link</translation>
+    </message>
+    <message>
+        <source>no display server (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM): running without a window</source>
+        <translation>没有显示服务器 (DISPLAY, WAYLAND_DISPLAY 或 QT_QPA_PLATFORM): 不带窗口运行</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2 at %3 baud</source>
+        <translation>%1 -&gt; %2, 波特率 %3</translation>
+    </message>
+</context>
 </TS>

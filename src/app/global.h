@@ -39,6 +39,9 @@ class Tglobal {
   std::filesystem::path PicFolder() const { return Home / "temp" / "pic"; }
   std::filesystem::path BaseDataFile() const { return Home / "default.bin"; }
   std::filesystem::path StoreKeyFile() const { return Home / "temp" / "prj.ini.key"; }
+  // Where emulated displays started for the program link their lines (and
+  // keep their flash files): the port list shows the links found there.
+  std::filesystem::path LinkFolder() const { return Home / "link"; }
 
   UserMessages& Messages;
 

@@ -31,8 +31,14 @@ std::string Connection::ConnectCaption() const { return DeviceLink::ConnectCapti
 
 bool Connection::SearchEnabled() const { return DeviceLink::SearchAllowed(g.LinkState); }
 
+std::vector<std::string> Connection::AllExtraPorts() const {
+  std::vector<std::string> ports = ExtraPorts;
+  for (std::string& name : LinkFolderPorts(g.LinkFolder())) ports.push_back(std::move(name));
+  return ports;
+}
+
 void Connection::FillPortList() {
-  PortList = Link.PortList(ExtraPorts);
+  PortList = Link.PortList(AllExtraPorts());
   PortText = PortList.front();
   if (PortText != Msg::tr("无串口")) BaudChoice = DeviceLink::FastBaud;
 }
@@ -44,7 +50,7 @@ LinkSettings Connection::Settings() const {
   settings.DelayText = DelayText;
   settings.KeepRate = KeepRate;
   settings.State = g.LinkState;
-  settings.ExtraPorts = ExtraPorts;
+  settings.ExtraPorts = AllExtraPorts();
   return settings;
 }
 

@@ -23,7 +23,8 @@ class Tglobal;
 class Connection {
  public:
   // Hooks DeviceLink's port into the context (received blocks, closing the
-  // port when a project closes). `extraPorts` are added to the port list.
+  // port when a project closes). `extraPorts` are added to the port list, and
+  // so are the emulated displays linked in the home's link folder.
   Connection(Tglobal& g, DeviceLink& link, std::vector<std::string> extraPorts = {});
   ~Connection();
   Connection(const Connection&) = delete;
@@ -32,6 +33,8 @@ class Connection {
   Tglobal& g;
   DeviceLink& Link;
   const std::vector<std::string> ExtraPorts;
+  // ExtraPorts and the links in LinkFolder() now.
+  std::vector<std::string> AllExtraPorts() const;
 
   // Window state (GBK texts).
   std::vector<std::string> PortList;  // cbcomm's items

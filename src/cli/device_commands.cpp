@@ -25,7 +25,9 @@ namespace {
 int PortsCommand(Context& c, Args args) {
   args.Done();
   QtSerialTransport port;
-  const std::vector<std::string> names = SortedPortNames(port.SystemPortNames(), ExtraPortNames());
+  std::vector<std::string> extra = ExtraPortNames();
+  for (std::string& name : LinkFolderPorts(c.g.LinkFolder())) extra.push_back(std::move(name));
+  const std::vector<std::string> names = SortedPortNames(port.SystemPortNames(), extra);
   for (const std::string& name : names) c.out << Show(name) << "\n";
   if (names.empty()) c.out << Show(Msg::tr("无串口")) << "\n";
   return 0;

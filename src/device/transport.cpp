@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "base/files.h"
 #include "device/receive_buffer.h"
 
 namespace panelcraft {
@@ -49,6 +50,19 @@ std::string ReadUntilQuiet(Clock& clock, ReceiveBuffer& buffer, int64_t periodMs
     if (!buffer.ReceivedFlag()) break;
   }
   return buffer.Text();
+}
+
+std::vector<std::string> LinkFolderPorts(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    std::error_code linkError;
+    if (!it->is_symlink(linkError) || !std::filesystem::exists(it->path(), linkError)) continue;
+    names.push_back(TextFromPath(it->path()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::vector<std::string> SplitPortNames(std::string_view rest) {

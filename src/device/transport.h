@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,12 @@ std::string ReadUntilQuiet(Clock& clock, ReceiveBuffer& buffer, int64_t periodMs
 // without repeats, sorted ascending as text ignoring case (COM10 before COM2).
 std::vector<std::string> SortedPortNames(std::vector<std::string> systemNames,
                                          const std::vector<std::string>& extraNames = {});
+
+// The emulated displays started for the program: the links in `folder` (the
+// home's "link" folder) whose pseudo-terminal is still there, as port names
+// (GBK), sorted. An emulator removes its link when it ends; a link left by
+// one that was killed leads nowhere and is left out.
+std::vector<std::string> LinkFolderPorts(const std::filesystem::path& folder);
 
 // Colon-separated port names (the form of $PANELCRAFT_EXTRA_PORTS) as a list.
 std::vector<std::string> SplitPortNames(std::string_view colonSeparated);

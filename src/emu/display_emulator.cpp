@@ -83,8 +83,8 @@ Result<Faults> ParseFaults(std::string_view text) {
 
 DisplayEmulator::DisplayEmulator(const Options& options)
     : options_(options),
-      view_(
-          flash_, [this](int n) { return FlashPage(n); }, options.Width, options.Height),
+      view_(std::make_unique<DisplayView>(
+          flash_, [this](int n) { return FlashPage(n); }, options.Width, options.Height)),
       baud_(options.Baud),
       random_(options.InjectedFaults.Seed) {
   // The facts a host reads from the information line, read the host's way.
@@ -100,12 +100,27 @@ std::string DisplayEmulator::FlashPage(int n) const {
 
 void DisplayEmulator::Draw(const std::string& statement) {
   if (flashChanged_) {
-    view_.Cmd.Display.ReloadFontHeader();
+    view_->Cmd.Display.ReloadFontHeader();
     flashChanged_ = false;
   }
-  view_.Cmd.RunStatement(statement);
+  view_->Cmd.RunStatement(statement);
   drew_ = true;
   if (StatementRun) StatementRun(statement);
+}
+
+void DisplayEmulator::PowerCycle() {
+  view_ = std::make_unique<DisplayView>(
+      flash_, [this](int n) { return FlashPage(n); }, options_.Width, options_.Height);
+  flashChanged_ = false;
+  line_.clear();
+  dataMode_ = false;
+  data_.clear();
+  baud_ = options_.Baud;
+}
+
+void DisplayEmulator::EraseFlash() {
+  std::fill_n(flash_.Image.begin(), FlashBytes(), uint8_t{0xFF});
+  flashChanged_ = true;
 }
 
 std::string DisplayEmulator::InfoLine() const {
@@ -166,7 +181,7 @@ std::vector<DisplayEmulator::Reply> DisplayEmulator::Feed(std::string_view bytes
 
 void DisplayEmulator::Statement(const std::string& statement, std::vector<Reply>& out) {
   const std::string name = StatementName(statement);
-  Tcmd& cmd = view_.Cmd;
+  Tcmd& cmd = view_->Cmd;
   cmd.BeginReading(statement, ArgumentStart(name));
   const uint32_t flashBytes = FlashBytes();
   if (name == "INF") {
@@ -199,8 +214,13 @@ void DisplayEmulator::Statement(const std::string& statement, std::vector<Reply>
     cmd.ReadText();
     out.push_back({cmd.LastText, 0});
   } else {
+    // A name without a catalogue entry draws nothing, as on the display.
+    const bool known = !cmd.SyntaxLine(name).empty();
     Draw(statement);
+    if (StatementTaken) StatementTaken(statement, known ? Taken::Drawn : Taken::Ignored);
+    return;
   }
+  if (StatementTaken) StatementTaken(statement, Taken::Answered);
 }
 
 void DisplayEmulator::Block(std::vector<Reply>& out) {
@@ -217,6 +237,7 @@ void DisplayEmulator::Block(std::vector<Reply>& out) {
   for (size_t j = 0; j < block.size(); ++j) block[j] = static_cast<char>(block[j] ^ (j & 0xFF));
   const int sum = static_cast<uint8_t>(block[1022]) + static_cast<uint8_t>(block[1023]);
   if (sum != dataSum_ || Roll(f.Again)) {
+    if (BlockTaken) BlockTaken(false);
     Answer("OKOK", out);
     return;
   }
@@ -226,6 +247,7 @@ void DisplayEmulator::Block(std::vector<Reply>& out) {
     ++Counts.Written;
     flashChanged_ = true;
   }
+  if (BlockTaken) BlockTaken(true);
   Answer("W OK", out);
 }
 

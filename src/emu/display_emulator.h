@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -70,12 +71,28 @@ class DisplayEmulator {
   Trom& Flash() { return flash_; }
   std::string InfoLine() const;
 
+  const Options& Settings() const { return options_; }
+
+  // Off and on again: the screen cleared, the interpreter, a half-received
+  // line or data block and the line rate back to their state at start; the
+  // flash keeps what it holds.
+  void PowerCycle();
+  // Every byte of the flash back to 0xFF, as a chip erase leaves it.
+  void EraseFlash();
+
   // The virtual display's picture.
-  const Surface& Screen() const { return view_.Screen; }
+  const Surface& Screen() const { return view_->Screen; }
   // Called after each complete line that drew on the virtual display.
   std::function<void()> ScreenChanged;
   // Called with each statement run on the virtual display.
   std::function<void(const std::string& statement)> StatementRun;
+  // Called with every statement taken from the line: answered (a query or a
+  // step of the upload), drawn on the virtual display, or ignored (a name
+  // the display does not know, which draws nothing).
+  enum class Taken { Answered, Drawn, Ignored };
+  std::function<void(const std::string& statement, Taken how)> StatementTaken;
+  // Called with each data block received: whether it was written.
+  std::function<void(bool written)> BlockTaken;
 
   struct Stats {
     int64_t Blocks = 0;
@@ -98,7 +115,7 @@ class DisplayEmulator {
 
   Options options_;
   Trom flash_;
-  DisplayView view_;           // draws out of flash_
+  std::unique_ptr<DisplayView> view_;  // draws out of flash_
   bool flashChanged_ = false;  // the font header is read again before drawing
   bool drew_ = false;
   int32_t baud_;

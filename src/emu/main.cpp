@@ -3,27 +3,28 @@
 // serial port), and answers there as a display would. The line rate the
 // other side sets must equal the display's own rate, or the display sees
 // only noise and stays silent; --pace makes replies and received bytes take
-// the time they would take on a real line.
-#include <fcntl.h>
-#include <poll.h>
+// the time they would take on a real line. With --window (and a display
+// server) the display shows in a window, live.
 #include <signal.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "base/files.h"
+#include "base/language.h"
 #include "base/text.h"
-#include "emu/display_emulator.h"
-#include "emu/line_rate.h"
+#include "emu/emu_session.h"
+#include "emu/emu_window.h"
+#include "i18n/translator.h"
 #include "sim/image_output.h"
 
 using namespace panelcraft;
@@ -31,51 +32,89 @@ using namespace panelcraft::emu;
 
 namespace {
 
-volatile sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+// The emulator's own messages, written in English in the sources, in the
+// interface's language (a Chinese interface reads them from the Chinese
+// translation, as the command line's own).
+struct Emu {
+  static std::string Say(const char* english) {
+    for (const char* context : {"Emu", "panelcraft::emu::Emu"}) {
+      const QString said = QCoreApplication::translate(context, english);
+      if (said.toUtf8() != english) return said.toStdString();
+    }
+    return english;
+  }
+};
+
+// `text` with %1, %2 … replaced by `values` in order.
+std::string Fill(std::string text, std::initializer_list<std::string> values) {
+  int n = 1;
+  for (const std::string& value : values) {
+    const std::string mark = "%" + std::to_string(n++);
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
+std::atomic<bool> gStop{false};
+void OnSignal(int) { gStop = true; }
 
 const char kUsage[] =
     "usage: panelcraft-emu --link PATH [--size WxH] [--memory 2|4|8|16] [--firmware 5.55] [--baud RATE]\n"
     "                      [--serial TEXT] [--faults SPEC] [--screen FILE.png] [--flash FILE] [--pace]\n"
+    "                      [--window [--zoom 1|2|3|4]] [--lang zh|en]\n"
     "  SPEC: lost=RATE,okok=RATE,corrupt=RATE,stall=RATE[:MS],hangup=BLOCKS,max=COUNT,seed=N\n";
+
+std::string Help() {
+  return kUsage +
+         Emu::Say("A virtual display on a pseudo-terminal linked at PATH. --pace: bytes take the time the line rate\n"
+                  "gives them. --window: the display in a window (with a display server; without one it runs as\n"
+                  "without --window). Messages are in the interface's language: --lang, else the system's.") +
+         "\n";
+}
 
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << why << "\n" << kUsage;
   std::exit(2);
 }
 
-int64_t NowUs() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void SleepUntilUs(int64_t when) {
-  const int64_t now = NowUs();
-  if (when > now) std::this_thread::sleep_for(std::chrono::microseconds(when - now));
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
+// Whether a window can be shown: a display server, or a platform named.
+bool DisplayServer() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
   }
-  return true;
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The application object comes first: the messages need the language.
+  // Arguments are read again below, where each is checked.
+  bool windowAsked = false;
+  std::optional<Language> language;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--window") windowAsked = true;
+    if (arg == "--lang" && i + 1 < argc) language = LanguageFromCode(argv[i + 1]);
+  }
+  const bool windowed = windowAsked && DisplayServer();
+  int qtArgc = 1;
+  std::unique_ptr<QCoreApplication> application;
+  if (windowed)
+    application = std::make_unique<QApplication>(qtArgc, argv);
+  else
+    application = std::make_unique<QCoreApplication>(qtArgc, argv);
+  (void)i18n::InstallLanguage(*application, ChooseLanguage(language, std::nullopt));
+
   Options options;
   std::string link, flashFile, screenFile;
-  bool pace = false;
+  bool pace = false, window = false;
+  int zoom = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Usage(arg + " needs a value");
+      if (i + 1 >= argc) Usage(Fill(Emu::Say("%1 needs a value"), {arg}));
       return argv[++i];
     };
     if (arg == "--link")
@@ -86,26 +125,26 @@ int main(int argc, char** argv) {
       char x = 0, extra = 0;
       if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 1 || w > 999 ||
           h < 1 || h > 999)
-        Usage("--size is WxH, each 1 to 999");
+        Usage(Emu::Say("--size is WxH, each 1 to 999"));
       options.Width = w;
       options.Height = h;
     } else if (arg == "--memory") {
       options.MemoryMb = IntOrZero(value());
       if (options.MemoryMb != 2 && options.MemoryMb != 4 && options.MemoryMb != 8 && options.MemoryMb != 16)
-        Usage("--memory is 2, 4, 8 or 16");
+        Usage(Emu::Say("--memory is 2, 4, 8 or 16"));
     } else if (arg == "--firmware") {
       options.Firmware = value();
-      if (options.Firmware.size() != 4 || options.Firmware[1] != '.') Usage("--firmware reads like 5.55");
+      if (options.Firmware.size() != 4 || options.Firmware[1] != '.') Usage(Emu::Say("--firmware reads like 5.55"));
     } else if (arg == "--baud") {
       options.Baud = IntOrZero(value());
-      if (options.Baud <= 0) Usage("--baud needs a rate");
+      if (options.Baud <= 0) Usage(Emu::Say("--baud needs a rate"));
     } else if (arg == "--serial") {
       options.Serial = value();
       if (options.Serial.empty() || options.Serial.find_first_of(" \r\n") != std::string::npos)
-        Usage("--serial is one word");
+        Usage(Emu::Say("--serial is one word"));
     } else if (arg == "--faults") {
       const auto faults = ParseFaults(value());
-      if (!faults) Usage("--faults does not read as a fault list");
+      if (!faults) Usage(Emu::Say("--faults does not read as a fault list"));
       options.InjectedFaults = *faults;
     } else if (arg == "--screen")
       screenFile = value();
@@ -113,23 +152,38 @@ int main(int argc, char** argv) {
       flashFile = value();
     else if (arg == "--pace")
       pace = true;
-    else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+    else if (arg == "--window")
+      window = true;
+    else if (arg == "--zoom") {
+      zoom = IntOrZero(value());
+      if (zoom < 1 || zoom > 4) Usage(Emu::Say("--zoom is 1, 2, 3 or 4"));
+    } else if (arg == "--lang") {
+      language = LanguageFromCode(value());
+      if (!language) Usage(Emu::Say("--lang is zh or en"));
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << Help();
       return 0;
     } else
-      Usage("unknown option " + arg);
+      Usage(Emu::Say("unknown option ") + arg);
   }
-  if (link.empty()) Usage("--link is needed");
+  if (link.empty()) Usage(Emu::Say("--link is needed"));
+  if (window && !windowed) {
+    std::cerr << "panelcraft-emu: "
+              << Emu::Say("no display server (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM): running without a window")
+              << "\n";
+    window = false;
+  }
 
-  DisplayEmulator display(options);
+  EmuSession session(options, pace);
   if (!flashFile.empty() && std::filesystem::exists(flashFile)) {
-    const Status loaded = display.Flash().LoadImageFile(flashFile, static_cast<uint32_t>(display.FlashBytes()));
+    const Status loaded = session.LoadFlash(flashFile);
     if (!loaded) {
       std::cerr << GbkToUtf8(loaded.Message()) << "\n";
       return 1;
     }
   }
 
+  DisplayEmulator& display = session.Display();
   if (!screenFile.empty()) {
     // The picture after every line that drew; a file that cannot be written
     // is reported once and the display goes on.
@@ -139,33 +193,12 @@ int main(int argc, char** argv) {
       reported = reported || !written;
     };
     writeScreen();
-    display.ScreenChanged = writeScreen;
+    session.ScreenChanged = writeScreen;
   }
 
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-    std::perror("panelcraft-emu: pseudo-terminal");
-    return 1;
-  }
-  const std::string slaveName = ::ptsname(master);
-  // Holding the far side open keeps the line up between the host's openings
-  // and lets the display read the rate the host set.
-  const int slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
-  if (slave < 0) {
-    std::perror("panelcraft-emu: far side");
-    return 1;
-  }
-  termios raw{};
-  ::tcgetattr(slave, &raw);
-  ::cfmakeraw(&raw);
-  ::cfsetispeed(&raw, B9600);
-  ::cfsetospeed(&raw, B9600);
-  ::tcsetattr(slave, TCSANOW, &raw);
-
-  std::error_code ec;
-  std::filesystem::remove(link, ec);
-  if (::symlink(slaveName.c_str(), link.c_str()) != 0) {
-    std::perror(("panelcraft-emu: link " + link).c_str());
+  const Status opened = session.Open(link);
+  if (!opened) {
+    std::cerr << "panelcraft-emu: " << opened.Message() << "\n";
     return 1;
   }
   struct sigaction action {};
@@ -173,40 +206,30 @@ int main(int argc, char** argv) {
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGINT, &action, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
-  std::cout << "panelcraft-emu: " << link << " -> " << slaveName << " at " << options.Baud << " baud\n" << std::flush;
+  std::cout << "panelcraft-emu: "
+            << Fill(Emu::Say("%1 -> %2 at %3 baud"), {link, session.FarSide(), std::to_string(options.Baud)})
+            << "\n"
+            << std::flush;
 
-  int64_t lineFreeUs = 0;  // when the bytes received so far have crossed the line
-  std::vector<char> buffer(65536);
-  while (!gStop && !display.HungUp()) {
-    pollfd p{master, POLLIN, 0};
-    const int ready = ::poll(&p, 1, 200);
-    if (ready <= 0 || !(p.revents & POLLIN)) continue;
-    const ssize_t n = ::read(master, buffer.data(), buffer.size());
-    if (n <= 0) continue;
-    // Bytes sent at another rate reach the display as noise.
-    if (LineRate(slave) != display.Baud()) continue;
-    const int64_t byteUs = 10'000'000 / display.Baud();
-    if (pace) {
-      lineFreeUs = std::max(lineFreeUs, NowUs()) + n * byteUs;
-      SleepUntilUs(lineFreeUs);
-    }
-    const std::vector<DisplayEmulator::Reply> replies =
-        display.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), NowUs() / 1000);
-    for (const DisplayEmulator::Reply& reply : replies) {
-      if (reply.DelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.DelayMs));
-      if (pace) SleepUntilUs(NowUs() + static_cast<int64_t>(reply.Bytes.size()) * byteUs);
-      WriteAll(master, reply.Bytes);
-    }
+  if (window) {
+    EmuWindow view(session, zoom);
+    view.show();
+    // A signal ends the program as closing the window does.
+    QTimer signalWatch;
+    QObject::connect(&signalWatch, &QTimer::timeout, &view, [&view] {
+      if (gStop) view.close();
+    });
+    signalWatch.start(50);
+    QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QApplication::quit);
+    application->exec();
+  } else {
+    session.Run(gStop);
   }
-  std::filesystem::remove(link, ec);
-  ::close(master);
-  ::close(slave);
+  session.Close();
   if (!flashFile.empty()) {
-    try {
-      WriteFileReplacing(flashFile, std::string_view(reinterpret_cast<const char*>(display.Flash().Image.data()),
-                                                     display.FlashBytes()));
-    } catch (const FileError& e) {
-      std::cerr << GbkToUtf8(e.what()) << "\n";
+    const Status saved = session.SaveFlash(flashFile);
+    if (!saved) {
+      std::cerr << GbkToUtf8(saved.Message()) << "\n";
       return 1;
     }
   }

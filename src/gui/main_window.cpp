@@ -17,7 +17,7 @@
 #include "base/files.h"
 #include "base/language.h"
 #include "i18n/translator.h"
-#include "gui/memory_bar.h"
+#include "ui/memory_bar.h"
 #include "ui/project/parameter_editor.h"
 #include "ui/project/project_dialogs.h"
 #include "ui/workbench.h"
@@ -186,6 +186,8 @@ void MainWindow::BuildMenus() {
   AddItem(tools, "C4", tr("C代码生成"), [this] { ShowCCode(); });
   AddItem(tools, "N3", tr("输入法码表工具"), [this] { Navigate("pymb"); });
   AddItem(tools, "GIFJPG1", tr("动态GIF转JPG"), [this] { Navigate("gif"); });
+  tools->addSeparator();
+  AddItem(tools, "emu", tr("模拟显示屏(带窗口)"), [this] { bench_->StartEmulator(); });
 
   QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
   AddItem(help, "N15", tr("选型手册"), [this] { OpenHelpPage(bench_->Server.SelectionGuideUrl(), true); });

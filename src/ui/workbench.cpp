@@ -1,10 +1,17 @@
 #include "ui/workbench.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
 #include "app/console.h"
+#include "app/emulator_launch.h"
 #include "app/global.h"
 #include "app/link_jobs.h"
 #include "app/project.h"
 #include "ui/gbk.h"
+#include "i18n/translator.h"
 #include "device/serial/qt_serial_transport.h"
 #include "pictures/picture_library.h"
 #include "ui/lang/c_code_dialog.h"
@@ -109,6 +116,54 @@ void Workbench::ImportProjectFolder(const QString& folder) {
 void Workbench::CloseProject() {
   (void)panelcraft::CloseProject(g);
   ShowStartPage();
+}
+
+QString Workbench::EmulatorProgram() {
+  const QString named = qEnvironmentVariable("PANELCRAFT_EMU");
+  if (!named.isEmpty()) return named;
+  const QString beside = QCoreApplication::applicationDirPath() + "/panelcraft-emu";
+  if (QFileInfo(beside).isExecutable()) return beside;
+#ifdef PANELCRAFT_BUILD_EMU_PATH
+  if (QFileInfo(PANELCRAFT_BUILD_EMU_PATH).isExecutable()) return PANELCRAFT_BUILD_EMU_PATH;
+#endif
+  return "panelcraft-emu";
+}
+
+void Workbench::StartEmulator() {
+  if (Jobs.Busy()) {
+    Messages.Show(DeviceLink::BusyMessage());
+    return;
+  }
+  Result<EmulatorLaunch> prepared = PrepareEmulator(g, i18n::InstalledLanguage());
+  if (!prepared) {
+    Messages.Show(prepared.Message());
+    return;
+  }
+  auto launch = std::make_shared<EmulatorLaunch>(std::move(*prepared));
+  Jobs.Start<Status>([launch] { return WriteEmulatorFlash(*launch); },
+                     [this, launch](Status written) {
+                       if (!written) {
+                         Messages.Show(written.Message());
+                         return;
+                       }
+                       QStringList arguments;
+                       for (const std::string& a : launch->Arguments) arguments << QFile::decodeName(a.c_str());
+                       // It outlives this program: it must not hold this
+                       // program's output open. Its complaints go to a file
+                       // beside its flash.
+                       QProcess emulator;
+                       emulator.setProgram(EmulatorProgram());
+                       emulator.setArguments(arguments);
+                       emulator.setStandardInputFile(QProcess::nullDevice());
+                       emulator.setStandardOutputFile(QProcess::nullDevice());
+                       emulator.setStandardErrorFile(FromPath(launch->FlashFile) + ".log");
+                       qint64 pid = 0;
+                       if (!emulator.startDetached(&pid)) {
+                         Messages.Show(ToGbk(tr("无法启动模拟显示屏: ")) + ToGbk(EmulatorProgram()));
+                         return;
+                       }
+                       StartedEmulators.push_back(pid);
+                     });
 }
 
 }  // namespace panelcraft::ui

@@ -96,6 +96,17 @@ class Workbench : public QObject {
   void ExportProject();
   void ImportProject();
   void ImportProjectFolder(const QString& folder);
+  // The tools menu's emulated display: panelcraft-emu with a window for the
+  // open project (its size, memory and image), linked in the home's link
+  // folder so that the port list shows it. The image file is written as a
+  // job; the emulator runs on its own and ends when its window closes.
+  void StartEmulator();
+  // The emulator program: $PANELCRAFT_EMU, else beside this program, else
+  // the one of the build tree.
+  static QString EmulatorProgram();
+  // The emulators started, by process id (tests end them).
+  std::vector<qint64> StartedEmulators;
+
   // Asks the shell for the C code generator, with the given input or with
   // its input as it was.
   void ShowCCode(const std::optional<std::string>& input = std::nullopt) { emit CCodeRequested(input); }

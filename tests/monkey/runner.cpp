@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QThread>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "app/main_state.h"
@@ -82,6 +84,16 @@ Runner::Runner() : random_(1) {
 }
 
 Runner::~Runner() {
+  // The emulated displays the tools menu started end with the run (each
+  // saves its flash into the run's home first).
+  for (const qint64 pid : main_->Bench().StartedEmulators) ::kill(static_cast<pid_t>(pid), SIGTERM);
+  for (const qint64 pid : main_->Bench().StartedEmulators) {
+    for (int i = 0; i < 500; ++i) {
+      QFile stat(QString("/proc/%1/stat").arg(pid));
+      if (!stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ")) break;
+      QThread::msleep(10);
+    }
+  }
   main_.reset();
   g_->Finish();
   StopDisplay();

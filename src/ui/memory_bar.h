@@ -1,6 +1,7 @@
-// The status strip's memory bar: 514 x 22 pixels, a black frame and 512
-// columns, red where the ROM image holds data in that column's part of the
-// display's memory, white where it is blank.
+// The memory bar of the main window's status strip and of the emulator's
+// window: 514 x 22 pixels, a black frame and 512 columns, red where the ROM
+// image holds data in that column's part of the display's memory, white
+// where it is blank.
 #pragma once
 
 #include <QWidget>

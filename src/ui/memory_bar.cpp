@@ -1,4 +1,4 @@
-#include "gui/memory_bar.h"
+#include "ui/memory_bar.h"
 
 #include <QAccessible>
 #include <QPainter>
