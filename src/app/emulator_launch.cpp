@@ -3,6 +3,7 @@
 #include "app/global.h"
 #include "base/files.h"
 #include "base/msg.h"
+#include "device/transport.h"
 
 namespace panelcraft {
 
@@ -17,8 +18,7 @@ Result<EmulatorLaunch> PrepareEmulator(Tglobal& g, Language language) {
   // killed leads nowhere and is taken over).
   for (int n = 1;; ++n) {
     const std::filesystem::path link = folder / ("emu" + std::to_string(n));
-    std::error_code ec;
-    if (std::filesystem::is_symlink(link, ec) && std::filesystem::exists(link, ec)) continue;
+    if (IsLiveLink(link)) continue;
     launch.Link = link;
     launch.FlashFile = folder / ("emu" + std::to_string(n) + ".bin");
     break;

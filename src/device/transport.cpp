@@ -57,12 +57,16 @@ std::vector<std::string> LinkFolderPorts(const std::filesystem::path& folder) {
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
        it.increment(ec)) {
-    std::error_code linkError;
-    if (!it->is_symlink(linkError) || !std::filesystem::exists(it->path(), linkError)) continue;
+    if (!IsLiveLink(it->path())) continue;
     names.push_back(TextFromPath(it->path()));
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool IsLiveLink(const std::filesystem::path& link) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(link, ec) && std::filesystem::exists(link, ec);
 }
 
 std::vector<std::string> SplitPortNames(std::string_view rest) {

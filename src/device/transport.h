@@ -91,6 +91,10 @@ std::vector<std::string> SortedPortNames(std::vector<std::string> systemNames,
 // one that was killed leads nowhere and is left out.
 std::vector<std::string> LinkFolderPorts(const std::filesystem::path& folder);
 
+// Whether `link` is a symbolic link that leads to something: an emulator's
+// link whose emulator is gone leads nowhere.
+bool IsLiveLink(const std::filesystem::path& link);
+
 // Colon-separated port names (the form of $PANELCRAFT_EXTRA_PORTS) as a list.
 std::vector<std::string> SplitPortNames(std::string_view colonSeparated);
 
